@@ -1,0 +1,44 @@
+// The game directory and the fixed paths under it. Every game file is the game directory followed
+// by a relative path that begins with a backslash; nothing adds or removes separators.
+#pragma once
+
+#include "platform/os.h"
+
+#include <optional>
+#include <string>
+
+constexpr const char* ITEMS_LTX = "\\gamedata\\config\\misc\\items.ltx";
+constexpr const char* TRADE_BARMAN_LTX = "\\gamedata\\config\\misc\\trade_barman.ltx";
+constexpr const char* TRADE_ECOLOG_LTX = "\\gamedata\\config\\misc\\trade_ecolog.ltx";
+constexpr const char* TRADE_FREEDOM_LTX = "\\gamedata\\config\\misc\\trade_freedom.ltx";
+constexpr const char* TRADE_DOLG_LTX = "\\gamedata\\config\\misc\\trade_dolg.ltx";
+constexpr const char* STRING_TABLE_XML = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
+constexpr const char* MESHES_DIRECTORY = "\\gamedata\\meshes\\";
+constexpr const char* ICON_SHEET_DDS = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
+
+// The five configuration directories, parents first.
+constexpr const char* GAME_DIRECTORIES[] = {
+    "\\gamedata",
+    "\\gamedata\\config",
+    "\\gamedata\\config\\misc",
+    "\\gamedata\\config\\text",
+    "\\gamedata\\config\\text\\eng",
+};
+
+// The directory the installer offers when the registry gives none.
+constexpr const char* PLACEHOLDER_GAME_DIRECTORY = "C:\\Program Files\\stalker-path-here";
+
+// The full path of a game file, or nothing when it would be longer than MAX_GAME_PATH characters
+// (a longer path is refused, never cut into another one).
+std::optional<std::string> game_path(const std::string& game_directory, const std::string& relative_path);
+
+// True when every configuration file fits under game_directory within MAX_GAME_PATH characters.
+// Cook and Install check this before they write anything.
+bool game_directory_fits(const std::string& game_directory);
+
+// Creates whichever of the five configuration directories is missing, parents first.
+void ensure_game_directories(const std::string& game_directory);
+
+// The registry's game directory when something exists there, else empty. Shared by the editor's
+// resolve step and the installer's detection.
+std::string registry_game_directory();

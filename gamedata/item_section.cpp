@@ -1,0 +1,90 @@
+#include "gamedata/item_section.h"
+
+#include "gamedata/game_directory.h"
+
+#include <optional>
+
+static const char* const CRLF = "\r\n";
+static const std::string BANNER_RULE(60, ';');
+
+std::string item_section_text(const FoodItem& item)
+{
+    const std::string id = item_id_of(item.name);
+    std::string text;
+    auto line = [&text](const std::string& content) { text += content + CRLF; };
+    line("");
+    line("");
+    line(BANNER_RULE);
+    line(";; " + item.name + " - Created using Simmerlok (" + MAKER_WEBSITE + ")");
+    line(BANNER_RULE);
+    line("");
+    line("[" + id + "]:identity_immunities");
+    line("GroupControlSection = spawn_group");
+    line("discovery_dependency = ");
+    line("$spawn = \"food and drugs\\" + id + "\"");
+    line("class = II_FOOD");
+    line("cform = skeleton");
+    line("visual = " + item.model);
+    line("description = enc_equipment_food_" + id);
+    line("inv_name = " + item.name);
+    line("inv_name_short = " + item.name);
+    line("inv_weight = " + item.weight);
+    line("inv_grid_width = " + item.grid_width);
+    line("inv_grid_height = " + item.grid_height);
+    line("inv_grid_x = " + item.icon_x);
+    line("inv_grid_y = " + item.icon_y);
+    line("cost = " + item.cost);
+    line("attach_angle_offset = -0.287979, 1.560923, 1.544060");
+    line("attach_position_offset = 0.096910, -0.013594, 0.107925");
+    line("attach_bone_name = bip01_r_hand");
+    line("auto_attach = false");
+    line("bone_name = bip01_r_hand");
+    line("position_offset = 0.0,0.0,0.0");
+    line("angle_offset = 1.570790,1.570790,3.92699");
+    for (const std::string& property : item.properties) line(property);
+    line("slot = 4");
+    line("animation_slot = 4");
+    line("hud = wpn_vodka_hud");
+    return text;
+}
+
+// The text of items.ltx up to its first zero byte; nothing when it cannot be read.
+static std::optional<std::string> items_ltx_text(const std::string& game_directory)
+{
+    std::optional<std::string> path = game_path(game_directory, ITEMS_LTX);
+    std::string bytes;
+    if (!path || !read_file(*path, bytes)) return std::nullopt;
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+bool item_name_exists(const std::string& game_directory, const std::string& name)
+{
+    std::optional<std::string> text = items_ltx_text(game_directory);
+    return text && !text->empty() && text->find(name) != std::string::npos;
+}
+
+bool item_section_exists(const std::string& game_directory, const std::string& name)
+{
+    std::optional<std::string> text = items_ltx_text(game_directory);
+    if (!text) return false;
+    const std::string header = "[" + item_id_of(name) + "]";
+    // A header counts at the start of a line, after any blanks; elsewhere it is a comment or a value.
+    for (size_t line_start = 0;;) {
+        size_t first = text->find_first_not_of(" \t", line_start);
+        if (first != std::string::npos && text->compare(first, header.size(), header) == 0) return true;
+        size_t line_end = text->find('\n', line_start);
+        if (line_end == std::string::npos) return false;
+        line_start = line_end + 1;
+    }
+}
+
+bool item_already_defined(const std::string& game_directory, const std::string& name)
+{
+    return item_name_exists(game_directory, name) || item_section_exists(game_directory, name);
+}
+
+void append_item_section(const std::string& game_directory, const FoodItem& item)
+{
+    std::optional<std::string> path = game_path(game_directory, ITEMS_LTX);
+    if (path) append_file(*path, item_section_text(item));
+}

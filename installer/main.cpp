@@ -1,0 +1,19 @@
+// The installer's entry point.
+#include "resource.h"
+
+#include <windows.h>
+
+static INT_PTR CALLBACK installer_window_proc(HWND window, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_CLOSE) {
+        EndDialog(window, 0);
+        ExitProcess(0);
+    }
+    return message == WM_INITDIALOG;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALLER), nullptr, installer_window_proc, 0);
+    return 0;
+}

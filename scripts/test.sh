@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the native unit tests (with ASan/UBSan), then the same unit tests and
+# the UI tests cross-built for Windows and run under Wine + Xvfb. Fails if either suite fails or runs
+# no test.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/scripts/install_packages.sh"
+JOBS=$(nproc)
+
+echo "=== native unit tests ==="
+cmake -S "$ROOT" -B "$ROOT/build/native" -DCMAKE_BUILD_TYPE=Debug -DSIMMERLOK_SANITIZE=ON >/dev/null
+cmake --build "$ROOT/build/native" -j "$JOBS"
+ctest --test-dir "$ROOT/build/native" --output-on-failure --no-tests=error -j "$JOBS" "$@"
+
+echo "=== Windows unit and UI tests under Wine ==="
+export WINDOWS_BUILD="$ROOT/build/windows"
+cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build "$WINDOWS_BUILD" -j "$JOBS"
+source "$ROOT/scripts/wine_env.sh"
+"$ROOT/scripts/check_static.sh" "$WINDOWS_BUILD"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  source "'"$ROOT"'/scripts/wine_env.sh"
+  ensure_wine_prefix
+  wineserver -p
+  status=0
+  ctest --test-dir "$WINDOWS_BUILD" --output-on-failure --no-tests=error -j 2 '"$*"' || status=$?
+  wineserver -k || true
+  exit $status'

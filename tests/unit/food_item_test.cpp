@@ -1,0 +1,46 @@
+#include "model/food_item.h"
+
+#include <gtest/gtest.h>
+
+TEST(food_item_test, item_id_lowers_a_to_z_and_replaces_blanks)
+{
+    struct { const char* name; const char* id; } cases[] = {
+        {"Fresh Bread", "fresh_bread"},
+        {"Big Loaf 2", "big_loaf_2"},
+        {"Bread", "bread"},
+        {"ALL CAPS", "all_caps"},
+        {"  two  blanks", "__two__blanks"},
+        {"tab\tstays-and.dots", "tab\tstays-and.dots"},
+        {"\xC0\xD2\xF2 Kv", "\xC0\xD2\xF2_kv"},  // bytes above 127 are not letters here
+        {"", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string text = row.name;
+        to_item_id(text);
+        EXPECT_EQ(text, row.id);
+        EXPECT_EQ(item_id_of(row.name), row.id);
+    }
+}
+
+TEST(food_item_test, whole_numbers_are_formatted_as_signed_32_bit)
+{
+    struct { uint32_t value; const char* text; } cases[] = {
+        {0, "0"},
+        {7, "7"},  // a field showing 007 reads as 7
+        {2147483647u, "2147483647"},
+        {2147483648u, "-2147483648"},
+        {4294967295u, "-1"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(format_whole_number(row.value), row.text);
+    }
+}
+
+TEST(food_item_test, cut_to_keeps_at_most_the_limit)
+{
+    EXPECT_EQ(cut_to(std::string(300, 'n'), NAME_LIMIT).size(), 255u);
+    EXPECT_EQ(cut_to(std::string(40, 'w'), WEIGHT_LIMIT).size(), 31u);
+    EXPECT_EQ(cut_to("0.3", WEIGHT_LIMIT), "0.3");
+}

@@ -1,0 +1,67 @@
+#include "gamedata/game_directory.h"
+
+#include "test_support.h"
+
+#include <cstring>
+
+TEST(game_directory_test, game_path_joins_without_adding_separators)
+{
+    std::optional<std::string> path = game_path("C:\\Games\\STALKER\\", "\\gamedata");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, native_path("C:\\Games\\STALKER\\\\gamedata"));
+}
+
+TEST(game_directory_test, paths_longer_than_259_characters_are_refused_not_cut)
+{
+    const size_t items_length = std::strlen(ITEMS_LTX);
+    EXPECT_TRUE(game_path(std::string(259 - items_length, 'd'), ITEMS_LTX));
+    EXPECT_FALSE(game_path(std::string(260 - items_length, 'd'), ITEMS_LTX));
+
+    const size_t longest = std::strlen(STRING_TABLE_XML);
+    EXPECT_TRUE(game_directory_fits(std::string(259 - longest, 'd')));
+    EXPECT_FALSE(game_directory_fits(std::string(260 - longest, 'd')));
+    EXPECT_FALSE(game_directory_fits(std::string(259, 'd')));  // fits alone, not with its files
+}
+
+TEST(game_directory_test, ensure_game_directories_creates_the_five_in_order)
+{
+    TempDirectory dir;
+    ensure_game_directories(dir.path());
+    for (const char* relative : GAME_DIRECTORIES) {
+        SCOPED_TRACE(relative);
+        EXPECT_TRUE(dir.exists(relative));
+    }
+    EXPECT_EQ(dir.listing("\\gamedata"), "config ");
+    EXPECT_EQ(dir.listing("\\gamedata\\config"), "misc text ");
+}
+
+TEST(game_directory_test, ensure_game_directories_leaves_an_existing_tree_alone)
+{
+    TempDirectory dir;
+    dir.write(ITEMS_LTX, "kept");
+    dir.write("\\gamedata\\config\\text", "a file where a directory belongs");
+    ensure_game_directories(dir.path());
+    EXPECT_EQ(dir.read(ITEMS_LTX), "kept");
+    EXPECT_EQ(dir.read("\\gamedata\\config\\text"), "a file where a directory belongs");
+}
+
+TEST(game_directory_test, ensure_game_directories_creates_nothing_without_the_game_directory)
+{
+    TempDirectory dir;
+    ensure_game_directories(dir.path() + "\\missing");
+    EXPECT_EQ(dir.listing(""), "");
+}
+
+TEST(game_directory_test, registry_value_counts_only_when_something_exists_there)
+{
+    TempDirectory dir;
+    set_registry_install_path(dir.path());
+    EXPECT_EQ(registry_game_directory(), dir.path());
+    dir.write("\\file", "x");
+    set_registry_install_path(dir.file("\\file"));  // an existing file counts as found
+    EXPECT_EQ(registry_game_directory(), dir.file("\\file"));
+    set_registry_install_path(dir.path() + "-nothing");
+    EXPECT_EQ(registry_game_directory(), "");
+    set_registry_install_path("");
+    EXPECT_EQ(registry_game_directory(), "");
+}

@@ -1,0 +1,75 @@
+// The file primitives every writer is built on, exercised on the real file system of each platform.
+#include "platform/os.h"
+
+#include "test_support.h"
+
+TEST(os_test, replace_file_writes_new_bytes_and_leaves_no_temporary)
+{
+    TempDirectory dir;
+    dir.write("\\a.txt", "old");
+    ASSERT_TRUE(replace_file(dir.file("\\a.txt"), std::string("new\0bytes", 9)));
+    EXPECT_EQ(dir.read("\\a.txt"), std::string("new\0bytes", 9));
+    EXPECT_EQ(dir.listing(""), "a.txt ");
+}
+
+TEST(os_test, replace_file_refuses_read_only_target_and_directory)
+{
+    TempDirectory dir;
+    dir.write("\\a.txt", "old");
+    dir.set_read_only("\\a.txt", true);
+    EXPECT_TRUE(is_read_only(dir.file("\\a.txt")));
+    EXPECT_FALSE(replace_file(dir.file("\\a.txt"), "new"));
+    EXPECT_FALSE(append_file(dir.file("\\a.txt"), "more"));
+    EXPECT_EQ(dir.read("\\a.txt"), "old");
+    dir.make_directory("\\d");
+    EXPECT_FALSE(replace_file(dir.file("\\d"), "new"));
+    EXPECT_EQ(dir.listing(""), "a.txt d ");
+}
+
+TEST(os_test, replace_file_fails_without_parent_directory)
+{
+    TempDirectory dir;
+    EXPECT_FALSE(replace_file(dir.file("\\missing\\a.txt"), "x"));
+    EXPECT_FALSE(dir.exists("\\missing"));
+}
+
+TEST(os_test, append_creates_then_appends)
+{
+    TempDirectory dir;
+    ASSERT_TRUE(append_file(dir.file("\\a.txt"), "one"));
+    ASSERT_TRUE(append_file(dir.file("\\a.txt"), "two"));
+    EXPECT_EQ(dir.read("\\a.txt"), "onetwo");
+}
+
+TEST(os_test, existence_writability_and_deletion)
+{
+    TempDirectory dir;
+    dir.write("\\a.txt", "x");
+    dir.make_directory("\\d");
+    EXPECT_TRUE(path_exists(dir.file("\\a.txt")));
+    EXPECT_TRUE(path_exists(dir.file("\\d")));
+    EXPECT_FALSE(path_exists(dir.file("\\nothing")));
+    EXPECT_FALSE(path_exists(""));
+
+    dir.set_read_only("\\a.txt", true);
+    ASSERT_TRUE(make_writable(dir.file("\\a.txt")));
+    EXPECT_FALSE(is_read_only(dir.file("\\a.txt")));
+    EXPECT_TRUE(delete_file(dir.file("\\a.txt")));
+    EXPECT_FALSE(dir.exists("\\a.txt"));
+    EXPECT_FALSE(delete_file(dir.file("\\d")));
+    EXPECT_TRUE(dir.exists("\\d"));
+}
+
+TEST(os_test, read_file_reads_all_bytes_and_refuses_missing_and_directories)
+{
+    TempDirectory dir;
+    std::string bytes(100000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    dir.write("\\big.bin", bytes);
+    std::string read;
+    ASSERT_TRUE(read_file(dir.file("\\big.bin"), read));
+    EXPECT_EQ(read, bytes);
+    EXPECT_FALSE(read_file(dir.file("\\nothing"), read));
+    dir.make_directory("\\d");
+    EXPECT_FALSE(read_file(dir.file("\\d"), read));
+}

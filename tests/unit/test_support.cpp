@@ -1,0 +1,130 @@
+#include "test_support.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+static std::string to_native(std::string path)
+{
+#ifndef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+    return path;
+}
+
+TempDirectory::TempDirectory()
+{
+    static std::atomic<unsigned> counter{0};
+#ifdef _WIN32
+    unsigned process = GetCurrentProcessId();
+#else
+    unsigned process = static_cast<unsigned>(getpid());
+#endif
+    fs::path base = fs::temp_directory_path();
+    for (;;) {
+        fs::path candidate = base / ("smk-" + std::to_string(process) + "-" + std::to_string(counter++));
+        if (fs::create_directory(candidate)) {
+            path_ = candidate.string();
+            break;
+        }
+    }
+}
+
+TempDirectory::~TempDirectory()
+{
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+#ifdef _WIN32
+    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored))
+        SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempDirectory::file(const std::string& relative_path) const
+{
+    return to_native(path_ + relative_path);
+}
+
+void TempDirectory::write(const std::string& relative_path, const std::string& bytes) const
+{
+    fs::path target = file(relative_path);
+    fs::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << target;
+}
+
+std::string TempDirectory::read(const std::string& relative_path) const
+{
+    std::ifstream in(file(relative_path), std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << file(relative_path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool TempDirectory::exists(const std::string& relative_path) const
+{
+    return fs::exists(file(relative_path));
+}
+
+void TempDirectory::make_directory(const std::string& relative_path) const
+{
+    fs::create_directories(file(relative_path));
+}
+
+void TempDirectory::set_read_only(const std::string& relative_path, bool read_only) const
+{
+#ifdef _WIN32
+    ASSERT_TRUE(SetFileAttributesA(file(relative_path).c_str(),
+                                   read_only ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL));
+#else
+    ASSERT_EQ(chmod(file(relative_path).c_str(), read_only ? 0444 : 0644), 0);
+#endif
+}
+
+std::string TempDirectory::listing(const std::string& relative_directory) const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file(relative_directory)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& name : names) joined += name + " ";
+    return joined;
+}
+
+void set_registry_install_path(const std::string& value)
+{
+#ifdef _WIN32
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\GSC Game World\\STALKER-SHOC", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    if (value.empty())
+        RegDeleteValueA(key, "InstallPath");
+    else
+        RegSetValueExA(key, "InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(key);
+#else
+    if (value.empty())
+        unsetenv("SIMMERLOK_INSTALL_PATH");
+    else
+        setenv("SIMMERLOK_INSTALL_PATH", value.c_str(), 1);
+#endif
+}

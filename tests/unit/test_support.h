@@ -1,0 +1,38 @@
+// Fixtures shared by the unit tests: a temporary game directory and small file helpers that go
+// around the code under test (std::filesystem and plain streams), so a fault there cannot hide.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A fresh, empty directory that is removed with everything in it when the test ends.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    // The directory as the programs take it: no trailing separator.
+    const std::string& path() const { return path_; }
+
+    // Full path of a game-relative path ("\gamedata\...").
+    std::string file(const std::string& relative_path) const;
+
+    // Writes bytes, creating parent directories.
+    void write(const std::string& relative_path, const std::string& bytes) const;
+    // The file's bytes; fails the test when it cannot be read.
+    std::string read(const std::string& relative_path) const;
+    bool exists(const std::string& relative_path) const;
+    void make_directory(const std::string& relative_path) const;
+    void set_read_only(const std::string& relative_path, bool read_only) const;
+    // Names of everything directly in the directory that holds relative_path's target.
+    std::string listing(const std::string& relative_directory) const;
+
+private:
+    std::string path_;
+};
+
+// Sets the game's registry value (on POSIX its stand-in) for the length of a test; empty removes it.
+void set_registry_install_path(const std::string& value);
