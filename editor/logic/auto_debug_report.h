@@ -1,0 +1,32 @@
+// The Auto Debug report: advice on form values that would make a broken or cut-off item. A pure
+// function of the form's values; the viewer only shows the text it returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The form as the report reads it. Texts are passed as the fields hold them, uncut: the report cuts
+// each one itself where a reading takes less.
+struct AutoDebugForm {
+    std::string name;                         // 1006 "Food Name:"
+    uint32_t grid_width = 0;                  // 1014, the unsigned integer reading (0 for no number)
+    uint32_t grid_height = 0;                 // 1015, likewise
+    uint32_t cost = 0;                        // 1008, likewise
+    uint32_t icon_x = 0;                      // 1016, likewise
+    uint32_t icon_y = 0;                      // 1017, likewise
+    std::string weight_text;                  // 1007 "Food Weight:"
+    std::string property_value_text;          // 1011, the value typed but not yet added
+    std::string model_text;                   // 1009 "Food 3D Model:"
+    std::string description_text;             // 1013 "Food Description:"
+    std::vector<std::string> property_lines;  // 1002, first to last
+};
+
+// The game-relative path whose existence the model check asks about: the meshes folder joined with
+// the model text cut to 259 characters. An empty model names the meshes folder itself.
+std::string auto_debug_model_path(const std::string& model_text);
+
+// The report: one CR LF-ended line per problem in a fixed order, then the summary line that counts
+// errors and warnings. model_path_exists is whether anything exists at the game directory joined with
+// auto_debug_model_path(form.model_text).
+std::string auto_debug_report(const AutoDebugForm& form, bool model_path_exists);
