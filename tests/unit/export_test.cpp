@@ -1,0 +1,140 @@
+#include "package/export.h"
+
+#include <gtest/gtest.h>
+
+static FoodItem pie()
+{
+    FoodItem item;
+    item.name = "Pie";
+    item.weight = "0.4";
+    item.cost = "40";
+    item.model = "food\\pie.ogf";
+    item.description = "Tasty.\r\nStill warm.";
+    item.grid_width = "1";
+    item.grid_height = "1";
+    item.icon_x = "11";
+    item.icon_y = "9";
+    item.properties = {"eat_health = 0.05", "eat_satiety = 0.2"};
+    return item;
+}
+
+TEST(export_test, refuses_texts_the_package_cannot_carry)
+{
+    struct {
+        const char* name;
+        void (*change)(FoodItem&, std::string& author, std::string& website);
+        const char* refusal;  // nullptr: the item can be exported
+    } cases[] = {
+        {"clean item", [](FoodItem&, std::string&, std::string&) {}, nullptr},
+        {"other Cyrillic letters and brackets are fine",
+         [](FoodItem& i, std::string& a, std::string&) { i.name = "\xCF\xE8\xF0\xEE\xE3 [Food]"; a = "\xC8\xE2\xE0\xED"; },
+         nullptr},
+        {"separator in the name", [](FoodItem& i, std::string&, std::string&) { i.name = "Pie \xF2 2"; },
+         "The Food Name contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the weight", [](FoodItem& i, std::string&, std::string&) { i.weight = "0.4\xF2"; },
+         "The Food Weight contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the cost", [](FoodItem& i, std::string&, std::string&) { i.cost = "\xF2"; },
+         "The Food Cost contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the model", [](FoodItem& i, std::string&, std::string&) { i.model = "food\\\xF2.ogf"; },
+         "The Food 3D Model contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the description", [](FoodItem& i, std::string&, std::string&) { i.description = "\xF2\xE5\xF1\xF2"; },
+         "The Food Description contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the grid width", [](FoodItem& i, std::string&, std::string&) { i.grid_width = "1\xF2"; },
+         "The InvGrid Width contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the icon row", [](FoodItem& i, std::string&, std::string&) { i.icon_y = "\xF2" "9"; },
+         "The Icon Location Y contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the author", [](FoodItem&, std::string& a, std::string&) { a = "\xCF\xE5\xF2\xF0"; },
+         "The Author contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the website", [](FoodItem&, std::string&, std::string& w) { w = "www.\xF2.example"; },
+         "The Website contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {"separator in the last property line",
+         [](FoodItem& i, std::string&, std::string&) { i.properties.push_back("eat_alcohol = \xF2"); },
+         "A line of the Food Properties contains the character '\xF2' (byte 0xF2), which an item package "
+         "cannot carry. Please remove it."},
+        {"property line equal to the end marker",
+         [](FoodItem& i, std::string&, std::string&) { i.properties.insert(i.properties.begin(), "[Food Properties]"); },
+         "A line of the Food Properties contains the text \"[Food Properties]\", which an item package keeps "
+         "for its own use. Please remove it."},
+        {"attachment marker in a property line",
+         [](FoodItem& i, std::string&, std::string&) { i.properties[1] = "note = [IconSheet Attachment]"; },
+         "A line of the Food Properties contains the text \"[IconSheet Attachment]\", which an item package "
+         "keeps for its own use. Please remove it."},
+        {"end marker in the description",
+         [](FoodItem& i, std::string&, std::string&) { i.description = "Made with [Food Properties] inside."; },
+         "The Food Description contains the text \"[Food Properties]\", which an item package keeps for its "
+         "own use. Please remove it."},
+        {"model marker in the name", [](FoodItem& i, std::string&, std::string&) { i.name = "[Model Attachment]"; },
+         "The Food Name contains the text \"[Model Attachment]\", which an item package keeps for its own use. "
+         "Please remove it."},
+        {"HUD marker in the model",
+         [](FoodItem& i, std::string&, std::string&) { i.model = "x[Model HUD Attachment].ogf"; },
+         "The Food 3D Model contains the text \"[Model HUD Attachment]\", which an item package keeps for its "
+         "own use. Please remove it."},
+        {"icon sheet marker in the website",
+         [](FoodItem&, std::string&, std::string& w) { w = "see [IconSheet Attachment]"; },
+         "The Website contains the text \"[IconSheet Attachment]\", which an item package keeps for its own "
+         "use. Please remove it."},
+        {"the first field in package order is named",
+         [](FoodItem& i, std::string& a, std::string&) { i.description = "\xF2"; i.name = "[Model Attachment]"; a = "\xF2"; },
+         "The Food Name contains the text \"[Model Attachment]\", which an item package keeps for its own use. "
+         "Please remove it."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        FoodItem item = pie();
+        std::string author = "me";
+        std::string website = "none";
+        row.change(item, author, website);
+        const std::optional<std::string> refusal = export_refusal(item, author, website);
+        if (row.refusal)
+            EXPECT_EQ(refusal, std::optional<std::string>(row.refusal));
+        else
+            EXPECT_EQ(refusal, std::nullopt);
+    }
+}
+
+TEST(export_test, user_name_drops_separators_and_is_cut_to_255)
+{
+    EXPECT_EQ(export_user_name("bob"), "bob");
+    EXPECT_EQ(export_user_name("\xCF\xE5\xF2\xF0\xEE\xE2"), "\xCF\xE5\xF0\xEE\xE2");
+    EXPECT_EQ(export_user_name("\xF2\xF2"), "");
+    EXPECT_EQ(export_user_name(std::string(300, 'u')), std::string(255, 'u'));
+}
+
+TEST(export_test, pair_is_named_after_directory_and_base_name)
+{
+    struct {
+        const char* save_path;
+        const char* package_path;
+        const char* installer_path;
+    } cases[] = {
+        {"C:\\out\\Pie.exe", "C:\\out\\Pie.zpk", "C:\\out\\Pie.exe"},
+        {"C:\\out\\Pie-2.0.exe", "C:\\out\\Pie-2.zpk", "C:\\out\\Pie-2.exe"},     // from the first dot on
+        {"C:\\a.b\\my.pie.exe", "C:\\a.b\\my.zpk", "C:\\a.b\\my.exe"},           // a dotted directory stays
+        {"Z:\\tmp\\out\\Pie", "Z:\\tmp\\out\\Pie.zpk", "Z:\\tmp\\out\\Pie.exe"},  // no dot at all
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.save_path);
+        const ExportPair pair = export_pair_paths(row.save_path);
+        EXPECT_EQ(pair.package_path, row.package_path);
+        EXPECT_EQ(pair.installer_path, row.installer_path);
+    }
+}
+
+TEST(export_test, hud_model_is_found_only_for_an_ogf_model)
+{
+    EXPECT_EQ(hud_model_relative_path("weapons\\bred\\bred.ogf"),
+              std::optional<std::string>("\\gamedata\\meshes\\weapons\\bred\\bred_hud.ogf"));
+    EXPECT_EQ(hud_model_relative_path("food\\pie.ogf.old"), std::optional<std::string>("\\gamedata\\meshes\\food\\pie_hud.ogf"));
+    EXPECT_EQ(hud_model_relative_path("food\\pie.OGF"), std::nullopt);
+    EXPECT_EQ(hud_model_relative_path(""), std::nullopt);
+}
