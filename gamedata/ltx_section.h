@@ -1,0 +1,15 @@
+// Inserting a line as the first line of a named section of an LTX file (the traders' lists).
+#pragma once
+
+#include <string>
+
+// Inserts CR LF + line right after the line that holds the first occurrence of header (exact bytes,
+// case-sensitive, anywhere in the text). The text counts up to its first zero byte; bytes after it
+// are kept. False, text unchanged, when the header or the "]" after its start does not occur.
+bool insert_line_under_header(std::string& text, const std::string& header, const std::string& line);
+
+// Inserts "<item id of name> = value" under header in the game file at relative_path and rewrites the
+// file atomically. False, file unchanged, when the file cannot be read or replaced (missing,
+// read-only, path too long) or the header is not in it; nothing is ever created.
+bool insert_ltx_line(const std::string& game_directory, const std::string& name, const std::string& relative_path,
+                     const std::string& header, const std::string& value);

@@ -1,0 +1,17 @@
+// The item's description entry in the English equipment string table.
+#pragma once
+
+#include <string>
+
+// The entry for one item: its string id "enc_equipment_food_<item id>" and the description, unescaped,
+// followed by the closing "</string_table>" (no line end after it).
+std::string string_table_entry(const std::string& name, const std::string& description);
+
+// Replaces the first "</string_table>" of the text (up to its first zero byte) and everything after it
+// with the item's entry. False, text unchanged, when the text has no closing tag.
+bool append_string_table_entry(std::string& text, const std::string& name, const std::string& description);
+
+// Adds the entry to \gamedata\config\text\eng\string_table_enc_equipment.xml and rewrites the file
+// atomically. False, file unchanged, when it is missing, read-only, too long a path, or has no closing
+// tag; the file is never created.
+bool add_string_table_entry(const std::string& game_directory, const std::string& name, const std::string& description);

@@ -1,0 +1,41 @@
+#include "gamedata/traders.h"
+
+#include "gamedata/game_directory.h"
+#include "gamedata/ltx_section.h"
+
+static const char* const BUY = "0.3, 0.1";
+static const char* const SUPPLY = "10, 0.5";
+static const char* const SELL = "1, 3";
+
+const TraderRow TRADER_ROWS[24] = {
+    {TRADE_BARMAN_LTX, "[barman_generic_buy]", BUY},
+    {TRADE_BARMAN_LTX, "[supplies_start]", SUPPLY},
+    {TRADE_BARMAN_LTX, "[supplies_after_darkvalley]", SUPPLY},
+    {TRADE_BARMAN_LTX, "[supplies_after_brain]", SUPPLY},
+    {TRADE_BARMAN_LTX, "[barman_start_sell]", SELL},
+    {TRADE_BARMAN_LTX, "[barman_after_darkvalley_sell]", SELL},
+    {TRADE_BARMAN_LTX, "[barman_after_brain_sell]", SELL},
+    {TRADE_ECOLOG_LTX, "[ecolog_generic_buy]", BUY},
+    {TRADE_ECOLOG_LTX, "[supplies_start]", SUPPLY},
+    {TRADE_ECOLOG_LTX, "[supplies_after_brain]", SUPPLY},
+    {TRADE_ECOLOG_LTX, "[ecolog_start_sell]", SELL},
+    {TRADE_ECOLOG_LTX, "[ecolog_after_brain_sell]", SELL},
+    {TRADE_DOLG_LTX, "[dolg_generic_buy]", BUY},
+    {TRADE_DOLG_LTX, "[supplies_start]", SUPPLY},
+    {TRADE_DOLG_LTX, "[supplies_after_rg6]", SUPPLY},
+    {TRADE_DOLG_LTX, "[dolg_start_sell]", SELL},
+    {TRADE_DOLG_LTX, "[dolg_after_rg6_sell]", SELL},
+    {TRADE_FREEDOM_LTX, "[freedom_generic_buy]", BUY},
+    {TRADE_FREEDOM_LTX, "[supplies_start]", SUPPLY},
+    {TRADE_FREEDOM_LTX, "[supplies_after_dolg]", SUPPLY},
+    {TRADE_FREEDOM_LTX, "[supplies_after_pavlik]", SUPPLY},
+    {TRADE_FREEDOM_LTX, "[freedom_sell_start]", SELL},
+    {TRADE_FREEDOM_LTX, "[freedom_sell_after_dolg]", SELL},
+    {TRADE_FREEDOM_LTX, "[freedom_sell_after_pavlik]", SELL},
+};
+
+void add_to_traders(const std::string& game_directory, const std::string& name)
+{
+    // Row by row: each row re-reads its file, so a later row sees the lines of the earlier ones.
+    for (const TraderRow& row : TRADER_ROWS) insert_ltx_line(game_directory, name, row.relative_path, row.header, row.value);
+}

@@ -1,0 +1,18 @@
+// The four traders' buy, supply and sell lists: one line for the item in each of them.
+#pragma once
+
+#include <string>
+
+struct TraderRow {
+    const char* relative_path;  // trade file under the game directory
+    const char* header;         // list section, brackets included
+    const char* value;          // the two numbers after "item id = "
+};
+
+// The 24 lists in the order they are edited: barman, ecolog, dolg, freedom; per trader the buy list,
+// the supply lists, the sell lists.
+extern const TraderRow TRADER_ROWS[24];
+
+// Inserts the item's line under every list of TRADER_ROWS. A row whose file or section is missing, or
+// whose file is read-only, changes nothing and does not stop the others. Silent.
+void add_to_traders(const std::string& game_directory, const std::string& name);
