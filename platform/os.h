@@ -48,3 +48,10 @@ std::string user_name();
 // The bytes of a file embedded in the running program under a numeric id (Win32: resource of type
 // "BINARY"; POSIX: the generated table). False when there is no such file.
 bool read_embedded_file(int id, std::string& bytes);
+
+// The process's current directory; empty when the system gives none or it is longer than MAX_GAME_PATH.
+std::string current_directory();
+
+// The full path of the running program's executable; empty when the system gives none or it is
+// longer than MAX_GAME_PATH.
+std::string program_path();

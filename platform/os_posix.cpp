@@ -150,3 +150,17 @@ bool read_embedded_file(int id, std::string& bytes)
     }
     return false;
 }
+
+std::string current_directory()
+{
+    char path[MAX_GAME_PATH + 1];
+    return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
+}
+
+std::string program_path()
+{
+    char path[MAX_GAME_PATH + 1];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 && static_cast<size_t>(length) < sizeof path ? std::string(path, static_cast<size_t>(length))
+                                                                   : std::string();
+}

@@ -155,3 +155,17 @@ bool read_embedded_file(int id, std::string& bytes)
     bytes.assign(static_cast<const char*>(data), SizeofResource(module, resource));
     return true;
 }
+
+std::string current_directory()
+{
+    char path[MAX_GAME_PATH + 1] = {};
+    DWORD length = GetCurrentDirectoryA(sizeof path, path);
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
+std::string program_path()
+{
+    char path[MAX_GAME_PATH + 1] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);  // sizeof path when cut short
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}

@@ -1,0 +1,235 @@
+/* The item package (.zpk)
+ *
+ * Export writes two files side by side under one base name: Pie.exe (the installer) and Pie.zpk (the
+ * package). The installer looks for <current directory>\<its own base name>.zpk.
+ *
+ * Layout before scrambling; · stands for the separator byte 0xF2. No lengths are stored, nothing is
+ * zero-terminated, the package's length is the file's size.
+ *
+ *   field  1..11   name · weight · cost · model · description · grid width · grid height ·
+ *                  icon x · icon y · author · website ·
+ *   field 12       user name, directly followed by "[Food Properties]" ·
+ *   field 13..     one property line each · (none when the item has none)
+ *   end marker     "[Food Properties]" ·
+ *   model pair     "[Model Attachment]" · <model bytes> · "[Model Attachment]" ·
+ *    (optional)    "[Model HUD Attachment]" · <HUD model bytes> · "[Model HUD Attachment]" ·
+ *   icon sheet     "[IconSheet Attachment]" · <icon sheet bytes> · "[IconSheet Attachment]" ·
+ *    (optional)
+ *
+ * Field k is the text between the (k-1)-th and the k-th separator. Readers see the text only up to the
+ * first zero byte (attached files may hold zeros, so the text usually ends inside an attachment).
+ * An attachment is found by the first occurrence of its marker in the whole package, zero bytes read
+ * as blanks, and ends at the first separator followed by the same marker after it. The format has no
+ * escape: a 0xF2 inside a text field splits it and shifts every later field.
+ *
+ * Scrambling: every byte XOR (length modulo 256); the key is not stored. A package whose length is a
+ * multiple of 256 lies on disk unscrambled.
+ *
+ * Worked example. Pie, weight 0.4, cost 40, model food\pie.ogf, description Tasty, grid 1 x 1, icon
+ * column 11 row 9, author me, website none, user bob, one property line, no attachments: 104 bytes
+ *
+ *   Pie·0.4·40·food\pie.ogf·Tasty·1·1·11·9·me·none·bob[Food Properties]·eat_health = 0.05·[Food Properties]·
+ *
+ * Key 104 = 0x68, so the file begins 38 01 0D 9A 58 46 5C 9A.
+ */
+#include "package/package_format.h"
+
+#include "platform/os.h"
+
+#include <string_view>
+
+// The description shows these fields cut to the installer's buffers.
+constexpr size_t DESCRIPTION_TEXT_LIMIT = 511;
+constexpr size_t AUTHOR_LIMIT = 255;
+constexpr size_t WEBSITE_LIMIT = 255;
+
+std::string file_base_name(const std::string& path)
+{
+    size_t separator = path.find_last_of("\\/");
+    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    return name.substr(0, name.find('.'));
+}
+
+std::string installer_package_path()
+{
+    return native_path(current_directory() + "\\" + file_base_name(program_path()) + ".zpk");
+}
+
+static void append_attachment(std::string& package, const char* marker, const std::string& bytes)
+{
+    package += marker;
+    package += PACKAGE_SEPARATOR;
+    package += bytes;
+    package += PACKAGE_SEPARATOR;
+    package += marker;
+    package += PACKAGE_SEPARATOR;
+}
+
+std::string build_package(const FoodItem& item, const std::string& author, const std::string& website,
+                          const std::string& user, const PackageAttachments& attachments)
+{
+    std::string package;
+    for (const std::string* field : {&item.name, &item.weight, &item.cost, &item.model, &item.description,
+                                     &item.grid_width, &item.grid_height, &item.icon_x, &item.icon_y, &author,
+                                     &website}) {
+        package += *field;
+        package += PACKAGE_SEPARATOR;
+    }
+    for (char c : user)
+        if (c != PACKAGE_SEPARATOR) package += c;
+    package += PROPERTIES_MARKER;
+    package += PACKAGE_SEPARATOR;
+    for (const std::string& line : item.properties) {
+        package += line;
+        package += PACKAGE_SEPARATOR;
+    }
+    package += PROPERTIES_MARKER;
+    package += PACKAGE_SEPARATOR;
+    if (attachments.model != nullptr && attachments.hud_model != nullptr) {
+        append_attachment(package, MODEL_ATTACHMENT_MARKER, *attachments.model);
+        append_attachment(package, HUD_MODEL_ATTACHMENT_MARKER, *attachments.hud_model);
+    }
+    if (attachments.icon_sheet != nullptr) append_attachment(package, ICON_SHEET_ATTACHMENT_MARKER, *attachments.icon_sheet);
+    return package;
+}
+
+void scramble_package(std::string& bytes)
+{
+    const char key = static_cast<char>(bytes.size() % 256);
+    for (char& c : bytes) c ^= key;
+}
+
+bool load_package(const std::string& path, std::string& package)
+{
+    std::string bytes;
+    if (!read_file(path, bytes) || bytes.empty()) return false;
+    scramble_package(bytes);
+    package.swap(bytes);
+    return true;
+}
+
+// What the field readers see of a package: its bytes up to the first zero byte.
+static std::string_view package_text(const std::string& package)
+{
+    return std::string_view(package).substr(0, package.find('\0'));
+}
+
+// Takes the field that starts at position and moves position past its separator; false (nothing
+// taken) when no separator follows, that is when the field is missing.
+static bool next_field(std::string_view text, size_t& position, std::string_view& field)
+{
+    size_t end = text.find(PACKAGE_SEPARATOR, position);
+    if (end == std::string_view::npos) return false;
+    field = text.substr(position, end - position);
+    position = end + 1;
+    return true;
+}
+
+std::string package_field(const std::string& package, size_t k)
+{
+    std::string_view text = package_text(package);
+    size_t position = 0;
+    std::string_view field;
+    for (size_t i = 0; i < k; ++i)
+        if (!next_field(text, position, field)) return std::string();
+    return std::string(field);
+}
+
+FoodItem package_item(const std::string& package)
+{
+    std::string_view text = package_text(package);
+    size_t position = 0;
+    std::string_view fields[12];
+    for (std::string_view& field : fields) next_field(text, position, field);
+
+    FoodItem item;
+    item.name = cut_to(std::string(fields[0]), NAME_LIMIT);
+    item.weight = cut_to(std::string(fields[1]), WEIGHT_LIMIT);
+    item.cost = cut_to(std::string(fields[2]), NUMBER_LIMIT);
+    item.model = cut_to(std::string(fields[3]), MODEL_LIMIT);
+    item.description = cut_to(std::string(fields[4]), DESCRIPTION_LIMIT);
+    item.grid_width = cut_to(std::string(fields[5]), NUMBER_LIMIT);
+    item.grid_height = cut_to(std::string(fields[6]), NUMBER_LIMIT);
+    item.icon_x = cut_to(std::string(fields[7]), NUMBER_LIMIT);
+    item.icon_y = cut_to(std::string(fields[8]), NUMBER_LIMIT);
+
+    // Every reader takes a property line into a 64-character buffer and the installer holds all of
+    // them in 255 characters, line feeds included: a longer line is cut, and gathering stops at the
+    // first line that no longer fits whole.
+    size_t used = 0;
+    std::string_view line;
+    while (next_field(text, position, line) && line != PROPERTIES_MARKER) {
+        line = line.substr(0, PROPERTY_LINE_LIMIT);
+        if (used + line.size() + 1 > PROPERTY_TEXT_LIMIT) break;
+        item.properties.emplace_back(line);
+        used += line.size() + 1;
+    }
+    return item;
+}
+
+static const char* marker_of(AttachmentKind kind)
+{
+    switch (kind) {
+    case AttachmentKind::model: return MODEL_ATTACHMENT_MARKER;
+    case AttachmentKind::hud_model: return HUD_MODEL_ATTACHMENT_MARKER;
+    case AttachmentKind::icon_sheet: return ICON_SHEET_ATTACHMENT_MARKER;
+    }
+    return MODEL_ATTACHMENT_MARKER;
+}
+
+std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind)
+{
+    const std::string marker = marker_of(kind);
+    std::string search = package;
+    for (char& c : search)
+        if (c == '\0') c = ' ';
+    size_t opening = search.find(marker);
+    if (opening == std::string::npos) return std::nullopt;
+    size_t start = opening + marker.size() + 1;  // past the separator after the opening marker
+    size_t closing = search.find(PACKAGE_SEPARATOR + marker, opening + marker.size());
+    if (closing == std::string::npos || closing < start) return std::nullopt;
+    return package.substr(start, closing - start);
+}
+
+std::optional<std::string> hud_model_path(const std::string& model_path)
+{
+    size_t extension = model_path.find(".ogf");
+    if (extension == std::string::npos) return std::nullopt;
+    return model_path.substr(0, extension) + "_hud.ogf";
+}
+
+// "..", "...", ".. " and the like: Windows may read any of them as the parent directory.
+static bool is_dot_component(std::string_view component)
+{
+    size_t dots = 0;
+    for (char c : component) {
+        if (c == '.')
+            ++dots;
+        else if (c != ' ')
+            return false;
+    }
+    return dots >= 2;
+}
+
+bool model_path_is_safe(const std::string& model)
+{
+    if (!model.empty() && (model[0] == '\\' || model[0] == '/')) return false;
+    if (model.find(':') != std::string::npos) return false;
+    std::string_view rest = model;
+    for (;;) {
+        size_t separator = rest.find_first_of("\\/");
+        if (is_dot_component(rest.substr(0, separator))) return false;
+        if (separator == std::string_view::npos) return true;
+        rest.remove_prefix(separator + 1);
+    }
+}
+
+std::string package_description(const std::string& package)
+{
+    std::string text = "This will add the " + cut_to(package_field(package, 1), NAME_LIMIT) +
+                       " item to your S.T.A.L.K.E.R game, it will be avalible to purchase for " +
+                       cut_to(package_field(package, 3), NUMBER_LIMIT) + "ru from all zone traders.\n\nAuthor: " +
+                       cut_to(package_field(package, 10), AUTHOR_LIMIT) +
+                       "\nWebsite: " + cut_to(package_field(package, 11), WEBSITE_LIMIT);
+    return cut_to(text, DESCRIPTION_TEXT_LIMIT);
+}

@@ -1,0 +1,70 @@
+// The item package (.zpk): the file that carries one item from the editor to the installer. The byte
+// layout is described, with an example, at the top of package_format.cpp.
+#pragma once
+
+#include "model/food_item.h"
+
+#include <optional>
+#include <string>
+
+// The reserved byte that ends every text field and surrounds every attached file.
+constexpr char PACKAGE_SEPARATOR = '\xF2';
+
+// Ends the user name field and, alone in a field, the property block.
+constexpr const char* PROPERTIES_MARKER = "[Food Properties]";
+
+// Opening and closing marker texts of the three attachments.
+constexpr const char* MODEL_ATTACHMENT_MARKER = "[Model Attachment]";
+constexpr const char* HUD_MODEL_ATTACHMENT_MARKER = "[Model HUD Attachment]";
+constexpr const char* ICON_SHEET_ATTACHMENT_MARKER = "[IconSheet Attachment]";
+
+enum class AttachmentKind { model, hud_model, icon_sheet };
+
+// The characters after the last path separator (backslash or slash) up to the first "." after it:
+// C:\mods\Pie-2.0.exe gives Pie-2. A file name without a dot is taken whole.
+std::string file_base_name(const std::string& path);
+
+// Where the installer looks for its package: the current directory, then the base name of its own
+// executable with ".zpk" (Pie.exe looks for Pie.zpk in the current directory).
+std::string installer_package_path();
+
+// The files a package carries. The model pair is attached only when both of its files are given.
+struct PackageAttachments {
+    const std::string* model = nullptr;       // the item's model file
+    const std::string* hud_model = nullptr;   // its HUD model file
+    const std::string* icon_sheet = nullptr;  // the game's equipment icon sheet
+};
+
+// The package bytes, unscrambled. Fields are written as the item holds them; separator bytes are
+// dropped from the user name, which nothing reads back. Any length: nothing is cut.
+std::string build_package(const FoodItem& item, const std::string& author, const std::string& website,
+                          const std::string& user, const PackageAttachments& attachments);
+
+// XORs every byte with the package length modulo 256. Its own inverse.
+void scramble_package(std::string& bytes);
+
+// Reads and unscrambles the package at path. False when it is missing, unreadable or empty.
+bool load_package(const std::string& path, std::string& package);
+
+// Field k (from 1) of the package's text, which ends at its first zero byte; empty when the text has
+// fewer than k separators.
+std::string package_field(const std::string& package, size_t k);
+
+// The item the package carries: fields 1 to 9 cut to the record's limits, and the property lines
+// from field 13 up to the end marker (or until the fields run out), each cut to PROPERTY_LINE_LIMIT,
+// gathered while they fit into PROPERTY_TEXT_LIMIT counting a line feed per line.
+FoodItem package_item(const std::string& package);
+
+// The bytes of one attached file, or nothing when the package has no complete attachment of that kind.
+std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind);
+
+// The HUD model of a model path: its first ".ogf" becomes "_hud.ogf" and the rest is dropped.
+// Nothing when the path holds no ".ogf".
+std::optional<std::string> hud_model_path(const std::string& model_path);
+
+// False for a model path that could lead out of \gamedata\meshes: a leading backslash or slash, a
+// colon anywhere (drive, stream), or a component of only dots and blanks with two or more dots.
+bool model_path_is_safe(const std::string& model);
+
+// The installer's text about the package: item name, price, author and website, at most 511 characters.
+std::string package_description(const std::string& package);
