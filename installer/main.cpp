@@ -1,19 +1,16 @@
-// The installer's entry point.
+// The installer's entry point: one instance at a time, then the installer window until it closes.
+#include "installer_window.h"
 #include "resource.h"
 
 #include <windows.h>
 
-static INT_PTR CALLBACK installer_window_proc(HWND window, UINT message, WPARAM, LPARAM)
-{
-    if (message == WM_CLOSE) {
-        EndDialog(window, 0);
-        ExitProcess(0);
-    }
-    return message == WM_INITDIALOG;
-}
+static const char* const INSTALLER_MUTEX = "Simmerlok_Installer#EFT634DKF5E";
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    // Never closed: the mutex lives exactly as long as this process.
+    CreateMutexA(nullptr, FALSE, INSTALLER_MUTEX);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) ExitProcess(0);
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALLER), nullptr, installer_window_proc, 0);
-    return 0;
+    return 0;  // only when the window could not be created; close_installer ends the process
 }

@@ -4,3 +4,15 @@
 #define IDD_INSTALLER 103
 #define IDI_LARGE 107
 #define IDI_SMALL 108
+
+// Controls of the installer window. The directory field has id 2, the value the dialog manager also
+// sends for Escape (IDCANCEL), so Escape reaches the window as that field's id and does nothing.
+#define IDC_GAME_DIRECTORY 2
+#define IDC_INSTALL 1001
+#define IDC_EXIT 1002
+#define IDC_BRAND 1003
+#define IDC_DESCRIPTION 1004
+
+#ifndef IDC_STATIC
+#define IDC_STATIC -1
+#endif
