@@ -1,19 +1,16 @@
-// The editor's entry point.
+// The editor's entry point: one instance at a time, then the main window until it closes.
+#include "main_window.h"
 #include "resource.h"
 
 #include <windows.h>
 
-static INT_PTR CALLBACK main_window_proc(HWND window, UINT message, WPARAM, LPARAM)
-{
-    if (message == WM_CLOSE) {
-        EndDialog(window, 0);
-        ExitProcess(0);
-    }
-    return message == WM_INITDIALOG;
-}
+static const char* const EDITOR_MUTEX = "Simmerlok#EXXRE32QW0S";
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    // Never closed: the mutex lives exactly as long as this process.
+    CreateMutexA(nullptr, FALSE, EDITOR_MUTEX);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) ExitProcess(0);
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_window_proc, 0);
-    return 0;
+    return 0;  // only when the window could not be created; close_editor ends the process
 }

@@ -1,6 +1,53 @@
-// Resource ids of the editor.
+// Resource ids of the editor: dialogs, menu, icons and the controls of each dialog.
 #pragma once
 
+#define IDR_MAIN_MENU 4
 #define IDD_MAIN 103
 #define IDI_LARGE 107
 #define IDI_SMALL 108
+#define IDD_DIRECTORY_PROMPT 135
+#define IDD_TEXT_VIEWER 141
+#define IDD_COOK_OPTIONS 142
+
+#ifndef IDC_STATIC
+#define IDC_STATIC -1
+#endif
+
+// Main window (dialog 103). "Clear All" has id 2, the command the dialog manager sends for Escape.
+#define IDC_CLEAR_ALL 2
+#define IDC_CLEAR_PROPERTIES 109
+#define IDC_PROPERTY_LIST 1002
+#define IDC_EXPORT 1005
+#define IDC_FOOD_NAME 1006
+#define IDC_FOOD_WEIGHT 1007
+#define IDC_FOOD_COST 1008
+#define IDC_FOOD_MODEL 1009
+#define IDC_PROPERTY_KEY 1010
+#define IDC_PROPERTY_VALUE 1011
+#define IDC_ADD_PROPERTY 1012
+#define IDC_FOOD_DESCRIPTION 1013
+#define IDC_GRID_WIDTH 1014
+#define IDC_GRID_HEIGHT 1015
+#define IDC_ICON_X 1016
+#define IDC_ICON_Y 1017
+#define IDC_COOK 1018
+
+// Menu commands of the main window ("Cook Food" and "Export Food" reuse the button ids).
+#define IDM_EXIT 32771
+#define IDM_ABOUT 32776
+#define IDM_RESET_GAME_ITEMS 32777
+#define IDM_ICONS_LIST 32778
+#define IDM_AUTO_DEBUG 32779
+#define IDM_DELETE_LOCAL_CONTENT 32781
+#define IDM_SET_DIRECTORY 32783
+
+// Cook Options (dialog 142). Its "Cook" button has id 2, so Escape cooks too.
+#define IDC_COOK_NOW 2
+#define IDC_SUPPLY_TO_TRADERS 1019
+
+// Directory prompt (dialog 135).
+#define IDC_DIRECTORY_OK 1022
+#define IDC_DIRECTORY_FIELD 1025
+
+// Text viewer (dialog 141).
+#define IDC_VIEWER_TEXT 1027

@@ -1,0 +1,82 @@
+#include "main_window.h"
+
+#include "cook.h"
+#include "dialog_support.h"
+#include "game_directory_prompt.h"
+#include "gamedata/stock_files.h"
+#include "item_form.h"
+#include "resource.h"
+#include "text_viewer.h"
+
+static HWND main_window = nullptr;
+
+HWND main_window_handle()
+{
+    return main_window;
+}
+
+void close_editor(HWND window)
+{
+    EndDialog(window, 0);
+    ExitProcess(0);
+}
+
+// The Recovery menu's operations run only when the user answers OK.
+static bool confirmed(HWND window, const char* text)
+{
+    return MessageBoxA(window, text, "Warning", MB_OKCANCEL | MB_TOPMOST) == IDOK;
+}
+
+static void on_command(HWND window, int command)
+{
+    switch (command) {
+    case IDC_CLEAR_ALL:
+        clear_item_form(window);
+        break;
+    case IDC_CLEAR_PROPERTIES:
+        clear_property_list(window);
+        break;
+    case IDC_ADD_PROPERTY:
+        add_property_line(window);
+        break;
+    case IDC_COOK:
+        open_cook_options(window);
+        break;
+    case IDM_EXIT:
+        close_editor(window);
+    case IDM_RESET_GAME_ITEMS:
+        if (confirmed(window, "This will reset all Game Item Files back to their original state."))
+            reset_stock_files(resolve_game_directory());
+        break;
+    case IDM_DELETE_LOCAL_CONTENT:
+        if (confirmed(window, "This will delete all of the local content relative to Item Modification."))
+            delete_stock_files(resolve_game_directory());
+        break;
+    case IDM_ICONS_LIST:
+        open_text_viewer(VIEWER_ICON_LIST);
+        break;
+    case IDM_AUTO_DEBUG:
+        open_text_viewer(VIEWER_AUTO_DEBUG);
+        break;
+    case IDM_SET_DIRECTORY:
+        prompt_game_directory();
+        break;
+    }
+}
+
+INT_PTR CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        main_window = window;
+        set_dialog_icons(window);
+        fill_item_form(window);
+        return TRUE;
+    case WM_COMMAND:
+        on_command(window, LOWORD(wparam));
+        return TRUE;
+    case WM_CLOSE:
+        close_editor(window);
+    }
+    return FALSE;
+}

@@ -1,0 +1,10 @@
+// The text viewer (dialog 141): one read-only text window, shown in one of two modes. Only one
+// viewer is open at a time.
+#pragma once
+
+constexpr unsigned VIEWER_AUTO_DEBUG = 0;
+constexpr unsigned VIEWER_ICON_LIST = 1;
+
+// Opens a viewer in mode, modal and without owner, and returns when it closes; does nothing while a
+// viewer is already open.
+void open_text_viewer(unsigned mode);
