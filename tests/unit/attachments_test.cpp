@@ -141,6 +141,9 @@ TEST_F(attachments_test, hud_model_follows_the_relative_model_path)
 
 TEST_F(attachments_test, target_longer_than_259_characters_is_skipped)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the model's directory would itself be longer than Win32 file calls take";
+#endif
     // The model path itself fits the record; with the game directory in front it does not.
     std::string directory = std::string(120, 'a') + "\\" + std::string(120, 'b');
     std::string model = directory + "\\pie.ogf";
