@@ -1,0 +1,352 @@
+// The installer as a player uses it: an exported pair (installer and package) in a directory, started
+// from there, its window, Install, and what Install writes into a game directory.
+#include "installer/resource.h"
+#include "package/package_format.h"
+#include "tests/unit/test_support.h"
+#include "ui_driver.h"
+
+#include <fstream>
+#include <iterator>
+
+static const std::string INSTALLER = windows_path(INSTALLER_PROGRAM);
+static const char* const WINDOW_CAPTION = "S.T.A.L.K.E.R Installer";
+
+static const char* const STOCK_NAMES[] = {
+    "trade_barman.ltx", "trade_ecolog.ltx", "trade_freedom.ltx", "trade_dolg.ltx",
+    "items.ltx",        "string_table_enc_equipment.xml",
+};
+static const char* const STOCK_PATHS[] = {
+    "\\gamedata\\config\\misc\\trade_barman.ltx", "\\gamedata\\config\\misc\\trade_ecolog.ltx",
+    "\\gamedata\\config\\misc\\trade_freedom.ltx", "\\gamedata\\config\\misc\\trade_dolg.ltx",
+    "\\gamedata\\config\\misc\\items.ltx",        "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml",
+};
+static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
+static const char* const STRING_TABLE = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
+static const char* const MODEL = "\\gamedata\\meshes\\food\\bun\\bun.ogf";
+static const char* const HUD_MODEL = "\\gamedata\\meshes\\food\\bun\\bun_hud.ogf";
+static const char* const ICON_SHEET = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
+
+// Attached files with zero bytes and separator bytes inside, as real models have.
+static const std::string MODEL_BYTES("OGF\0\x01model\xF2" "body", 15);
+static const std::string HUD_MODEL_BYTES("OGF\0\0hud", 8);
+static const std::string ICON_SHEET_BYTES("DDS \x7C\0\0\0sheet\xF2", 14);
+
+// What Install appends to items.ltx for the item of make_item.
+static const std::string TASTY_BUN_SECTION =
+    "\r\n"
+    "\r\n"
+    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+    ";; Tasty Bun - Created using Simmerlok (https://simmerlok.example.org/)\r\n"
+    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+    "\r\n"
+    "[tasty_bun]:identity_immunities\r\n"
+    "GroupControlSection = spawn_group\r\n"
+    "discovery_dependency = \r\n"
+    "$spawn = \"food and drugs\\tasty_bun\"\r\n"
+    "class = II_FOOD\r\n"
+    "cform = skeleton\r\n"
+    "visual = food\\bun\\bun.ogf\r\n"
+    "description = enc_equipment_food_tasty_bun\r\n"
+    "inv_name = Tasty Bun\r\n"
+    "inv_name_short = Tasty Bun\r\n"
+    "inv_weight = 0.4\r\n"
+    "inv_grid_width = 1\r\n"
+    "inv_grid_height = 2\r\n"
+    "inv_grid_x = 11\r\n"
+    "inv_grid_y = 9\r\n"
+    "cost = 1250\r\n"
+    "attach_angle_offset = -0.287979, 1.560923, 1.544060\r\n"
+    "attach_position_offset = 0.096910, -0.013594, 0.107925\r\n"
+    "attach_bone_name = bip01_r_hand\r\n"
+    "auto_attach = false\r\n"
+    "bone_name = bip01_r_hand\r\n"
+    "position_offset = 0.0,0.0,0.0\r\n"
+    "angle_offset = 1.570790,1.570790,3.92699\r\n"
+    "eat_health = 0.05\r\n"
+    "eat_satiety = 0.2\r\n"
+    "slot = 4\r\n"
+    "animation_slot = 4\r\n"
+    "hud = wpn_vodka_hud\r\n";
+
+static std::string stock_file(const std::string& name)
+{
+    std::ifstream in(windows_path(STOCK_DIRECTORY) + "\\" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+static FoodItem make_item(const std::string& name = "Tasty Bun", const std::string& model = "food\\bun\\bun.ogf")
+{
+    FoodItem item;
+    item.name = name;
+    item.weight = "0.4";
+    item.cost = "1250";
+    item.model = model;
+    item.description = "Fresh bread.\r\nStill warm.";
+    item.grid_width = "1";
+    item.grid_height = "2";
+    item.icon_x = "11";
+    item.icon_y = "9";
+    item.properties = {"eat_health = 0.05", "eat_satiety = 0.2"};
+    return item;
+}
+
+static size_t count_of(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+class InstallerTest : public UiTest {
+protected:
+    TempDirectory export_directory;  // holds the pair; the installer's current directory
+    TempDirectory game;
+    RunningProgram installer;
+    HWND window = nullptr;
+
+    void SetUp() override { set_registry_install_path(game.path()); }
+    void TearDown() override
+    {
+        UiTest::TearDown();
+        set_registry_install_path("");
+    }
+
+    std::string installer_path() const { return export_directory.file("\\Tasty.exe"); }
+
+    // Lays out the pair as Export does: Tasty.exe and the scrambled Tasty.zpk side by side.
+    void export_pair(const FoodItem& item, const std::string& author, const std::string& website,
+                     const PackageAttachments& attachments = {})
+    {
+        std::string package = build_package(item, author, website, "bob", attachments);
+        scramble_package(package);
+        export_directory.write("\\Tasty.zpk", package);
+        copy_installer();
+    }
+
+    void copy_installer() { ASSERT_TRUE(CopyFileA(INSTALLER.c_str(), installer_path().c_str(), FALSE)); }
+
+    void export_with_all_attachments()
+    {
+        PackageAttachments attachments;
+        attachments.model = &MODEL_BYTES;
+        attachments.hud_model = &HUD_MODEL_BYTES;
+        attachments.icon_sheet = &ICON_SHEET_BYTES;
+        export_pair(make_item(), "Vasya", "www.example.org/bun", attachments);
+    }
+
+    void start_installer(const std::string& working_directory = "")
+    {
+        ASSERT_TRUE(start_program(installer_path(),
+                                  working_directory.empty() ? export_directory.path() : working_directory, installer));
+    }
+
+    // The window shows only once its set-up, with any box it raised, is over.
+    void wait_for_installer_window()
+    {
+        window = wait_for_window(installer, "#32770", WINDOW_CAPTION);
+        ASSERT_NE(window, nullptr) << "no installer window";
+    }
+
+    // Presses "Install" and answers the box titled title; its text, or empty when none came. The
+    // window is enabled again afterwards.
+    std::string install(const std::string& title)
+    {
+        click_button(window, IDC_INSTALL);
+        std::string text = answer_message_box(installer, title);
+        EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(window) != FALSE; })) << "window left disabled";
+        return text;
+    }
+
+    void put_stock_files()
+    {
+        for (size_t i = 0; i < std::size(STOCK_NAMES); ++i) game.write(STOCK_PATHS[i], stock_file(STOCK_NAMES[i]));
+    }
+
+    // Every file Install may touch, for comparing before and after a refused Install.
+    std::string game_snapshot() const
+    {
+        std::string all;
+        for (const char* path : STOCK_PATHS) all += game.read(path) + '|';
+        for (const char* path : {MODEL, HUD_MODEL, ICON_SHEET}) all += game.read(path) + '|';
+        return all;
+    }
+};
+
+TEST_F(InstallerTest, shows_the_registry_directory_and_the_package_description)
+{
+    struct {
+        const char* name;
+        std::string item_name, cost, author, website;
+        const char* description;
+    } cases[] = {
+        {"author and website left empty", "Bread", "40", "", "",
+         "This will add the Bread item to your S.T.A.L.K.E.R game, it will be avalible to purchase for 40ru from "
+         "all zone traders.\n\nAuthor: \nWebsite: "},
+        {"all four values", "Tasty Bun", "-7", "Vasya", "www.example.org/bun",
+         "This will add the Tasty Bun item to your S.T.A.L.K.E.R game, it will be avalible to purchase for -7ru "
+         "from all zone traders.\n\nAuthor: Vasya\nWebsite: www.example.org/bun"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        FoodItem item = make_item(row.item_name);
+        item.cost = row.cost;
+        export_pair(item, row.author, row.website);
+        start_installer();
+        wait_for_installer_window();
+        EXPECT_EQ(control_text(window, IDC_GAME_DIRECTORY), game.path());
+        EXPECT_EQ(control_text(window, IDC_DESCRIPTION), row.description);
+        EXPECT_EQ(control_text(window, IDC_BRAND), "Orvandel");
+
+        // Escape arrives as command 2, the directory field's id, and does nothing.
+        press_escape(window);
+        Sleep(UI_ABSENCE_MS);
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(control_text(window, IDC_GAME_DIRECTORY), game.path());
+        stop_started_programs();
+    }
+}
+
+TEST_F(InstallerTest, install_writes_every_file_then_refuses_the_same_item)
+{
+    put_stock_files();
+    game.make_directory("\\gamedata\\meshes");
+    game.make_directory("\\gamedata\\meshes\\food");
+    game.make_directory("\\gamedata\\meshes\\food\\bun");
+    game.write(MODEL, "old model");
+    game.write(ICON_SHEET, "the player's old icon sheet");
+    export_with_all_attachments();
+    start_installer();
+    wait_for_installer_window();
+
+    EXPECT_EQ(install("Success"), "Installation Completed.");
+    EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx") + TASTY_BUN_SECTION);
+    const std::string stock_table = stock_file("string_table_enc_equipment.xml");
+    EXPECT_EQ(game.read(STRING_TABLE), stock_table.substr(0, stock_table.find("</string_table>")) +
+                                           "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
+                                           "\t\t<text>Fresh bread.\r\nStill warm.</text>\r\n"
+                                           "\t</string>\r\n"
+                                           "</string_table>");
+    size_t trader_lines = 0;
+    for (size_t i = 0; i < 4; ++i) trader_lines += count_of(game.read(STOCK_PATHS[i]), "\r\ntasty_bun = ");
+    EXPECT_EQ(trader_lines, 24u);
+    const std::string barman = game.read(STOCK_PATHS[0]);
+    EXPECT_NE(barman.find("[barman_generic_buy]\r\ntasty_bun = 0.3, 0.1\r\n"), std::string::npos);
+    EXPECT_NE(barman.find("[supplies_start]\r\ntasty_bun = 10, 0.5\r\n"), std::string::npos);
+    EXPECT_NE(barman.find("[barman_start_sell]\r\ntasty_bun = 1, 3\r\n"), std::string::npos);
+    EXPECT_EQ(game.read(MODEL), MODEL_BYTES);
+    EXPECT_EQ(game.read(HUD_MODEL), HUD_MODEL_BYTES);
+    EXPECT_EQ(game.read(ICON_SHEET), ICON_SHEET_BYTES);
+
+    // The window stays open; a second press reads the package again and finds the name in items.ltx.
+    const std::string after_first = game_snapshot();
+    EXPECT_EQ(install("Error"), "The name of the Item you are trying to install already exists.");
+    EXPECT_EQ(game_snapshot(), after_first);
+}
+
+TEST_F(InstallerTest, placeholder_without_registry_value_is_refused)
+{
+    set_registry_install_path("");
+    export_with_all_attachments();
+    start_installer();
+    EXPECT_EQ(answer_message_box(installer, "Notice"), "Could not auto-detect your S.T.A.L.K.E.R install directory.");
+    wait_for_installer_window();
+    EXPECT_EQ(control_text(window, IDC_GAME_DIRECTORY), "C:\\Program Files\\stalker-path-here");
+    EXPECT_EQ(install("Error"), "The install directory does not exist.");
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(InstallerTest, without_its_package_the_installer_reports_at_start_and_on_install)
+{
+    struct {
+        const char* name;
+        bool package_beside_installer;  // present, but the current directory is elsewhere
+    } cases[] = {
+        {"no package at all", false},
+        {"started from another current directory", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempDirectory elsewhere;
+        if (row.package_beside_installer) {
+            export_with_all_attachments();
+            start_installer(elsewhere.path());
+        } else {
+            copy_installer();
+            start_installer();
+        }
+        EXPECT_EQ(answer_message_box(installer, "Error"), "Failed to Alloc Bytes.");
+        wait_for_installer_window();
+        EXPECT_EQ(control_text(window, IDC_DESCRIPTION), "");
+        EXPECT_EQ(install("Error"), "Failed to Alloc Bytes.");
+        EXPECT_EQ(game.listing(""), "");
+        stop_started_programs();
+        DeleteFileA(export_directory.file("\\Tasty.zpk").c_str());
+    }
+}
+
+TEST_F(InstallerTest, typed_directory_without_gamedata_gets_the_tree_and_the_section_alone)
+{
+    set_registry_install_path("");
+    export_with_all_attachments();
+    start_installer();
+    answer_message_box(installer, "Notice");
+    wait_for_installer_window();
+    set_control_text(window, IDC_GAME_DIRECTORY, game.path());
+
+    EXPECT_EQ(install("Success"), "Installation Completed.");
+    EXPECT_EQ(game.listing(""), "gamedata ");
+    EXPECT_EQ(game.listing("\\gamedata"), "config ");  // no meshes or textures: the attachments are skipped
+    EXPECT_EQ(game.listing("\\gamedata\\config"), "misc text ");
+    EXPECT_EQ(game.listing("\\gamedata\\config\\misc"), "items.ltx ");
+    EXPECT_EQ(game.listing("\\gamedata\\config\\text\\eng"), "");
+    EXPECT_EQ(game.read(ITEMS), TASTY_BUN_SECTION);
+}
+
+TEST_F(InstallerTest, package_whose_model_leads_out_of_the_game_is_refused_before_writing)
+{
+    PackageAttachments attachments;
+    attachments.model = &MODEL_BYTES;
+    attachments.hud_model = &HUD_MODEL_BYTES;
+    export_pair(make_item("Tasty Bun", "..\\..\\..\\outside.ogf"), "", "", attachments);
+    start_installer();
+    wait_for_installer_window();
+    EXPECT_EQ(install("Error"),
+              "The package's model path points outside the game's meshes directory. Nothing was installed.");
+    EXPECT_EQ(game.listing(""), "");
+}
+
+TEST_F(InstallerTest, second_installer_ends_at_once_with_code_0)
+{
+    export_with_all_attachments();
+    start_installer();
+    wait_for_installer_window();
+    RunningProgram second;
+    ASSERT_TRUE(start_program(installer_path(), export_directory.path(), second));
+    DWORD exit_code = 99;
+    ASSERT_TRUE(wait_for_exit(second, exit_code));
+    EXPECT_EQ(exit_code, 0u);
+    EXPECT_EQ(WaitForSingleObject(installer.process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the first one ended";
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(InstallerTest, exit_and_close_box_end_the_installer_with_code_0)
+{
+    struct {
+        const char* name;
+        void (*action)(HWND window);
+    } cases[] = {
+        {"Exit button", [](HWND w) { click_button(w, IDC_EXIT); }},
+        {"close box", [](HWND w) { close_window(w); }},
+    };
+    export_with_all_attachments();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        start_installer();
+        wait_for_installer_window();
+        row.action(window);
+        DWORD exit_code = 99;
+        ASSERT_TRUE(wait_for_exit(installer, exit_code));
+        EXPECT_EQ(exit_code, 0u);
+    }
+}
