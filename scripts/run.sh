@@ -2,16 +2,20 @@
 # Builds both programs for Windows and starts the editor under Wine. With no game registered in the
 # project's Wine prefix, a demo game directory (the stand-in stock files) is made and registered.
 # Without a display it runs under Xvfb, saves a screenshot of the main window and closes it.
+# WINDOWS_BUILD (default build/windows) and SHOT (default build/simmerlok-main-window.png) may be set.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install_packages.sh"
-export WINDOWS_BUILD="$ROOT/build/windows"
+export WINDOWS_BUILD="${WINDOWS_BUILD:-$ROOT/build/windows}"
 cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$WINDOWS_BUILD" -j "$(nproc)" --target simmerlok
 source "$ROOT/scripts/wine_env.sh"
 
-DEMO_GAME="$ROOT/build/demo-game"
+export ROOT
+export DEMO_GAME="$WINDOWS_BUILD/demo-game"
+export SHOT="${SHOT:-$ROOT/build/simmerlok-main-window.png}"
+
 prepare_demo_game() {
   ensure_wine_prefix
   if ! wine reg query 'HKLM\Software\GSC Game World\STALKER-SHOC' /v InstallPath >/dev/null 2>&1; then
@@ -28,18 +32,34 @@ prepare_demo_game() {
   fi
 }
 
+# Waits for the editor's window, then saves it (the X window Wine made for it) as a picture.
+take_screenshot() {
+  local id=""
+  for _ in $(seq 1 100); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Simmerlok"/ {print $1; exit}')
+    [ -n "$id" ] && break
+    sleep 0.2
+  done
+  if [ -z "$id" ]; then
+    echo "The editor's window did not appear" >&2
+    return 1
+  fi
+  sleep 1  # let it paint
+  import -window "$id" "$SHOT"
+}
+
 if [ -n "${DISPLAY:-}" ]; then
   prepare_demo_game
   wine "$WINDOWS_BUILD/editor/simmerlok.exe"
 else
-  SHOT="$ROOT/build/simmerlok-main-window.png"
-  export -f prepare_demo_game ensure_wine_prefix
-  export ROOT DEMO_GAME SHOT
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  # xvfb-run is a POSIX shell script, which drops exported bash functions: pass them in the text.
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f prepare_demo_game ensure_wine_prefix take_screenshot)"'
+    set -e
     prepare_demo_game
     wine "$WINDOWS_BUILD/editor/simmerlok.exe" &
-    sleep 8
-    import -window root "$SHOT"
-    wineserver -k || true'
+    status=0
+    take_screenshot || status=$?
+    wineserver -k || true
+    exit $status'
   echo "No display: the editor ran under Xvfb; screenshot of its main window saved to $SHOT"
 fi
