@@ -444,3 +444,41 @@ TEST_F(EditorTest, only_one_text_viewer_at_a_time)
     choose_menu_item(main_window, IDM_AUTO_DEBUG);
     EXPECT_NE(wait_for_window(editor, "#32770", "Auto Debug"), nullptr);
 }
+
+TEST_F(CookTest, set_directory_replaces_the_registry_directory)
+{
+    put_stock_files();
+    TempDirectory typed;
+    start_editor();
+    fill_tasty_bun();
+    choose_menu_item(main_window, IDM_SET_DIRECTORY);
+    HWND prompt = wait_for_window(editor, "#32770", "Dialog");
+    ASSERT_NE(prompt, nullptr) << "no directory prompt";
+    set_control_text(prompt, IDC_DIRECTORY_FIELD, typed.path());
+    click_button(prompt, IDC_DIRECTORY_OK);
+    ASSERT_TRUE(wait_for_window_closed(prompt));
+
+    HWND options = open_cook_options();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(cook(options, "Success"), "Cooking completed.");
+    EXPECT_EQ(typed.read(ITEMS), stock_file("items.ltx") + TASTY_BUN_SECTION);
+    EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx"));
+}
+
+TEST_F(CookTest, too_long_game_directory_is_refused_before_writing)
+{
+    // With the string table's relative path (56 characters) the full path would pass 259 characters.
+    std::string long_directory = game.path() + "\\";
+    long_directory += std::string(210 - long_directory.size(), 'd');
+    game.make_directory(long_directory.substr(game.path().size()));
+    set_registry_install_path(long_directory);
+    start_editor();
+    fill_tasty_bun();
+    HWND options = open_cook_options();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(cook(options, "Error"),
+              "The install directory path is too long: the game's configuration files under it would exceed 259 "
+              "characters. Nothing was written. Please choose a shorter directory with Set Directory.");
+    EXPECT_FALSE(game.exists(long_directory.substr(game.path().size()) + "\\gamedata"));
+    EXPECT_TRUE(IsWindowEnabled(options));
+}
