@@ -15,7 +15,8 @@ std::string native_path(const std::string& path);
 bool read_file(const std::string& path, std::string& bytes);
 
 // Writes bytes to a temporary file beside path, then moves it over path, so that a failure leaves the
-// old file whole. Refuses (false, nothing changed) when path is a read-only file or a directory.
+// old file whole. Refuses (false, nothing changed) when path is a read-only file or a directory, or
+// longer than MAX_GAME_PATH, which Windows' ANSI calls cannot reach.
 bool replace_file(const std::string& path, const std::string& bytes);
 
 // Appends bytes to path, creating the file when missing. Refuses a read-only file.

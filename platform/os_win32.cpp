@@ -70,7 +70,7 @@ static bool is_directory(const std::string& path)
 
 bool replace_file(const std::string& path, const std::string& bytes)
 {
-    if (is_read_only(path) || is_directory(path)) return false;
+    if (path.size() > MAX_GAME_PATH || is_read_only(path) || is_directory(path)) return false;
     size_t slash = path.find_last_of("\\/");
     std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     for (unsigned attempt = 1; attempt < 4096; ++attempt) {

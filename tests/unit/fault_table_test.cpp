@@ -1,0 +1,399 @@
+// Every writer against every way its target can resist: one table of rows, each naming the writer,
+// the fault, what the writer reports and what must hold afterwards. Whatever the row, no temporary
+// file ("~<hex>", the OS layer's) is left beside the target or in the game directory.
+#include "gamedata/item_section.h"
+#include "gamedata/ltx_section.h"
+#include "gamedata/stock_files.h"
+#include "gamedata/string_table.h"
+#include "package/attachments.h"
+#include "package/package_format.h"
+#include "platform/os.h"
+#include "stock_source.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Fault {
+    read_only,            // the target's read-only attribute (POSIX: owner write bit clear)
+    locked,               // another handle holds the target open without sharing
+    directory_at_target,  // a directory, with a file in it, where the target should be
+    parent_missing,       // an empty game directory
+    parent_not_writable,  // the target is writable, its directory is not
+    path_of_259,          // game directory + target path exactly at the limit
+    path_of_260,          // one character longer
+};
+
+enum class Report { nothing, success, failure };  // silent writers report nothing
+
+enum class After {
+    unchanged,       // the old bytes, byte for byte
+    written,         // the writer's new bytes
+    absent,          // no target and no parent directory: nothing was created
+    directory_kept,  // still a directory holding its file
+};
+
+// One writer as the table drives it: the file it writes, what that file holds before, and the bytes
+// it must hold after a successful write.
+struct Writer {
+    const char* name;
+    const char* target;
+    std::string old_bytes;
+    std::string new_bytes;
+    // Runs the writer on game_directory; package_path names a package that carries an icon sheet.
+    std::function<Report(const std::string& game_directory, const std::string& package_path)> run;
+};
+
+static Report reported(bool succeeded)
+{
+    return succeeded ? Report::success : Report::failure;
+}
+
+static FoodItem pie()
+{
+    FoodItem item;
+    item.name = "Pie";
+    item.weight = "0.4";
+    item.cost = "40";
+    item.model = "food\\pie.ogf";
+    item.description = "Tasty";
+    item.grid_width = "1";
+    item.grid_height = "1";
+    item.icon_x = "11";
+    item.icon_y = "9";
+    item.properties = {"eat_health = 0.05"};
+    return item;
+}
+
+static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
+static const char* const BARMAN = "\\gamedata\\config\\misc\\trade_barman.ltx";
+static const char* const TABLE = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
+static const char* const SHEET = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
+static const char* const PLAIN = "\\gamedata\\config\\misc\\plain.txt";
+static const std::string ICON_SHEET = "DDS \0\0\x01sheet"s;
+
+static const char* const PIE_BLOCK =
+    "\r\n"
+    "\r\n"
+    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+    ";; Pie - Created using Simmerlok (https://simmerlok.example.org/)\r\n"
+    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+    "\r\n"
+    "[pie]:identity_immunities\r\n"
+    "GroupControlSection = spawn_group\r\n"
+    "discovery_dependency = \r\n"
+    "$spawn = \"food and drugs\\pie\"\r\n"
+    "class = II_FOOD\r\n"
+    "cform = skeleton\r\n"
+    "visual = food\\pie.ogf\r\n"
+    "description = enc_equipment_food_pie\r\n"
+    "inv_name = Pie\r\n"
+    "inv_name_short = Pie\r\n"
+    "inv_weight = 0.4\r\n"
+    "inv_grid_width = 1\r\n"
+    "inv_grid_height = 1\r\n"
+    "inv_grid_x = 11\r\n"
+    "inv_grid_y = 9\r\n"
+    "cost = 40\r\n"
+    "attach_angle_offset = -0.287979, 1.560923, 1.544060\r\n"
+    "attach_position_offset = 0.096910, -0.013594, 0.107925\r\n"
+    "attach_bone_name = bip01_r_hand\r\n"
+    "auto_attach = false\r\n"
+    "bone_name = bip01_r_hand\r\n"
+    "position_offset = 0.0,0.0,0.0\r\n"
+    "angle_offset = 1.570790,1.570790,3.92699\r\n"
+    "eat_health = 0.05\r\n"
+    "slot = 4\r\n"
+    "animation_slot = 4\r\n"
+    "hud = wpn_vodka_hud\r\n";
+
+static const Writer& writer(const std::string& name)
+{
+    static const std::vector<Writer> writers = {
+        {"append_item_section", ITEMS, "; items\r\n[bread]\r\ncost = 40", "; items\r\n[bread]\r\ncost = 40"s + PIE_BLOCK,
+         [](const std::string& game, const std::string&) {
+             append_item_section(game, pie());
+             return Report::nothing;
+         }},
+        {"insert_ltx_line", BARMAN, "[barman_generic_buy]\r\nbread = 0.3, 0.1",
+         "[barman_generic_buy]\r\npie = 1, 1\r\nbread = 0.3, 0.1",
+         [](const std::string& game, const std::string&) {
+             return reported(insert_ltx_line(game, "Pie", BARMAN, "[barman_generic_buy]", "1, 1"));
+         }},
+        {"add_string_table_entry", TABLE, "<string_table>\r\n</string_table>",
+         "<string_table>\r\n\t<string id=\"enc_equipment_food_pie\">\r\n\t\t<text>Tasty</text>\r\n\t</string>\r\n"
+         "</string_table>",
+         [](const std::string& game, const std::string&) {
+             return reported(add_string_table_entry(game, "Pie", "Tasty"));
+         }},
+        {"write_stock_file", ITEMS, "player's items", stock_source("items.ltx"),
+         [](const std::string& game, const std::string&) {
+             write_stock_file(game, 131, ITEMS);
+             return Report::nothing;
+         }},
+        // The string table has the longest path of the six, so the length rows bite on it.
+        {"reset_stock_files", TABLE, "player's table", stock_source("string_table_enc_equipment.xml"),
+         [](const std::string& game, const std::string&) {
+             reset_stock_files(game);
+             return Report::nothing;
+         }},
+        {"install_attachments", SHEET, "player's sheet", ICON_SHEET,
+         [](const std::string& game, const std::string& package_path) {
+             return reported(install_attachments(game, pie(), package_path));
+         }},
+        {"replace_file", PLAIN, "old bytes", "new bytes",
+         [](const std::string& game, const std::string&) {
+             return reported(replace_file(native_path(game + PLAIN), "new bytes"));
+         }},
+    };
+    for (const Writer& w : writers)
+        if (name == w.name) return w;
+    ADD_FAILURE() << "no writer " << name;
+    return writers.front();
+}
+
+struct Row {
+    const char* writer;
+    Fault fault;
+    Report report;
+    After after;
+};
+
+// clang-format off
+const Row ROWS[] = {
+    {"append_item_section",    Fault::read_only,           Report::nothing, After::unchanged},
+    {"append_item_section",    Fault::locked,              Report::nothing, After::unchanged},
+    {"append_item_section",    Fault::directory_at_target, Report::nothing, After::directory_kept},
+    {"append_item_section",    Fault::parent_missing,      Report::nothing, After::absent},
+    // Appending to an existing file adds no directory entry.
+    {"append_item_section",    Fault::parent_not_writable, Report::nothing, After::written},
+    {"append_item_section",    Fault::path_of_259,         Report::nothing, After::written},
+    {"append_item_section",    Fault::path_of_260,         Report::nothing, After::unchanged},
+
+    {"insert_ltx_line",        Fault::read_only,           Report::failure, After::unchanged},
+    {"insert_ltx_line",        Fault::locked,              Report::failure, After::unchanged},
+    {"insert_ltx_line",        Fault::directory_at_target, Report::failure, After::directory_kept},
+    {"insert_ltx_line",        Fault::parent_missing,      Report::failure, After::absent},
+    {"insert_ltx_line",        Fault::parent_not_writable, Report::failure, After::unchanged},
+    {"insert_ltx_line",        Fault::path_of_259,         Report::success, After::written},
+    {"insert_ltx_line",        Fault::path_of_260,         Report::failure, After::unchanged},
+
+    {"add_string_table_entry", Fault::read_only,           Report::failure, After::unchanged},
+    {"add_string_table_entry", Fault::locked,              Report::failure, After::unchanged},
+    {"add_string_table_entry", Fault::directory_at_target, Report::failure, After::directory_kept},
+    {"add_string_table_entry", Fault::parent_missing,      Report::failure, After::absent},
+    {"add_string_table_entry", Fault::parent_not_writable, Report::failure, After::unchanged},
+    {"add_string_table_entry", Fault::path_of_259,         Report::success, After::written},
+    {"add_string_table_entry", Fault::path_of_260,         Report::failure, After::unchanged},
+
+    // Restoring a stock file is meant to overwrite a read-only one.
+    {"write_stock_file",       Fault::read_only,           Report::nothing, After::written},
+    {"write_stock_file",       Fault::locked,              Report::nothing, After::unchanged},
+    {"write_stock_file",       Fault::directory_at_target, Report::nothing, After::directory_kept},
+    {"write_stock_file",       Fault::parent_missing,      Report::nothing, After::absent},
+    {"write_stock_file",       Fault::parent_not_writable, Report::nothing, After::unchanged},
+    {"write_stock_file",       Fault::path_of_259,         Report::nothing, After::written},
+    {"write_stock_file",       Fault::path_of_260,         Report::nothing, After::unchanged},
+
+    {"reset_stock_files",      Fault::read_only,           Report::nothing, After::written},
+    {"reset_stock_files",      Fault::locked,              Report::nothing, After::unchanged},
+    {"reset_stock_files",      Fault::directory_at_target, Report::nothing, After::directory_kept},
+    // Reset makes the configuration directories it needs.
+    {"reset_stock_files",      Fault::parent_missing,      Report::nothing, After::written},
+    {"reset_stock_files",      Fault::parent_not_writable, Report::nothing, After::unchanged},
+    {"reset_stock_files",      Fault::path_of_259,         Report::nothing, After::written},
+    {"reset_stock_files",      Fault::path_of_260,         Report::nothing, After::unchanged},
+
+    // An attachment that cannot be written is skipped; the install itself goes on.
+    {"install_attachments",    Fault::read_only,           Report::success, After::unchanged},
+    {"install_attachments",    Fault::locked,              Report::success, After::unchanged},
+    {"install_attachments",    Fault::directory_at_target, Report::success, After::directory_kept},
+    {"install_attachments",    Fault::parent_missing,      Report::success, After::absent},
+    {"install_attachments",    Fault::parent_not_writable, Report::success, After::unchanged},
+    {"install_attachments",    Fault::path_of_259,         Report::success, After::written},
+    {"install_attachments",    Fault::path_of_260,         Report::success, After::unchanged},
+
+    {"replace_file",           Fault::read_only,           Report::failure, After::unchanged},
+    {"replace_file",           Fault::locked,              Report::failure, After::unchanged},
+    {"replace_file",           Fault::directory_at_target, Report::failure, After::directory_kept},
+    {"replace_file",           Fault::parent_missing,      Report::failure, After::absent},
+    {"replace_file",           Fault::parent_not_writable, Report::failure, After::unchanged},
+    {"replace_file",           Fault::path_of_259,         Report::success, After::written},
+    {"replace_file",           Fault::path_of_260,         Report::failure, After::unchanged},
+};
+// clang-format on
+
+const char* fault_name(Fault fault)
+{
+    switch (fault) {
+    case Fault::read_only: return "read_only";
+    case Fault::locked: return "locked";
+    case Fault::directory_at_target: return "directory_at_target";
+    case Fault::parent_missing: return "parent_missing";
+    case Fault::parent_not_writable: return "parent_not_writable";
+    case Fault::path_of_259: return "path_of_259";
+    case Fault::path_of_260: return "path_of_260";
+    }
+    return "?";
+}
+
+// Game-relative path of the directory that holds relative_path.
+std::string parent_of(const std::string& relative_path)
+{
+    return relative_path.substr(0, relative_path.rfind('\\'));
+}
+
+// A sub-directory of the temporary directory that makes its full path plus target exactly length
+// characters long, made of components of at most 100 characters.
+std::string padding_for(const TempDirectory& root, const std::string& target, size_t length)
+{
+    size_t room = length - root.path().size() - target.size();
+    std::string padding;
+    for (size_t pieces = (room + 100) / 101; pieces > 0; --pieces) {
+        size_t take = room / pieces;  // a separator and take - 1 letters
+        padding += "\\" + std::string(take - 1, 'a');
+        room -= take;
+    }
+    return padding;
+}
+
+bool temporary_file_in(const TempDirectory& root, const std::string& relative_directory)
+{
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(root.file(relative_directory), ignored))
+        if (entry.path().filename().string()[0] == '~') return true;
+    return false;
+}
+
+#ifndef _WIN32
+// Runs the writer as the unprivileged user "nobody" in a child process, since root writes anywhere;
+// nothing when the process cannot drop its privileges.
+std::optional<Report> run_without_privileges(const Writer& w, const std::string& game, const std::string& package)
+{
+    if (geteuid() != 0) return w.run(game, package);
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        _exit(static_cast<int>(w.run(game, package)));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 100) return std::nullopt;
+    return static_cast<Report>(WEXITSTATUS(status));
+}
+#endif
+
+class fault_table_test : public testing::TestWithParam<Row> {};
+
+TEST_P(fault_table_test, writer_keeps_its_promise)
+{
+    const Row& row = GetParam();
+    const Writer& w = writer(row.writer);
+    TempDirectory root;
+    TempDirectory downloads;
+
+    std::string package = build_package(pie(), "me", "none", "bob", PackageAttachments{nullptr, nullptr, &ICON_SHEET});
+    scramble_package(package);
+    downloads.write("\\Pie.zpk", package);
+    const std::string package_path = downloads.file("\\Pie.zpk");
+
+    std::string game_sub;  // the game directory below the temporary directory
+    if (row.fault == Fault::path_of_259) game_sub = padding_for(root, w.target, 259);
+    if (row.fault == Fault::path_of_260) game_sub = padding_for(root, w.target, 260);
+    const std::string target = game_sub + w.target;
+    const std::string game = root.path() + game_sub;
+    if (row.fault == Fault::path_of_259 || row.fault == Fault::path_of_260) {
+        ASSERT_EQ((game + w.target).size(), row.fault == Fault::path_of_259 ? 259u : 260u);
+    }
+
+    if (row.fault == Fault::directory_at_target) {
+        root.write(target + "\\kept", "kept");
+    } else if (row.fault != Fault::parent_missing) {
+        root.write(target, w.old_bytes);
+    }
+
+    Report report = Report::nothing;
+    switch (row.fault) {
+    case Fault::read_only:
+        root.set_read_only(target, true);
+        report = w.run(game, package_path);
+        root.set_read_only(target, false);
+        break;
+    case Fault::locked: {
+#ifdef _WIN32
+        HANDLE lock = CreateFileA(root.file(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        report = w.run(game, package_path);
+        CloseHandle(lock);
+#else
+        GTEST_SKIP() << "POSIX has no share modes: an open handle elsewhere never blocks a write or rename";
+#endif
+        break;
+    }
+    case Fault::parent_not_writable: {
+#ifdef _WIN32
+        GTEST_SKIP() << "Windows ignores a directory's read-only attribute; only an ACL would deny "
+                        "writing there, which needs a second account";
+#else
+        // Only the directory may refuse: the target itself is writable for everyone.
+        for (std::string directory = parent_of(target); !directory.empty(); directory = parent_of(directory))
+            ASSERT_EQ(chmod(root.file(directory).c_str(), 0755), 0);
+        ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(root.file(target).c_str(), 0666), 0);
+        ASSERT_EQ(chmod(downloads.path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(package_path.c_str(), 0644), 0);
+        ASSERT_EQ(chmod(root.file(parent_of(target)).c_str(), 0555), 0);
+        std::optional<Report> unprivileged = run_without_privileges(w, game, package_path);
+        ASSERT_EQ(chmod(root.file(parent_of(target)).c_str(), 0755), 0);
+        if (!unprivileged) GTEST_SKIP() << "cannot run as a user the file permissions apply to";
+        report = *unprivileged;
+#endif
+        break;
+    }
+    default:
+        report = w.run(game, package_path);
+        break;
+    }
+
+    EXPECT_EQ(report, row.report);
+    switch (row.after) {
+    case After::unchanged:
+        EXPECT_EQ(root.read(target), w.old_bytes);
+        break;
+    case After::written:
+        EXPECT_EQ(root.read(target), w.new_bytes);
+        break;
+    case After::absent:
+        EXPECT_FALSE(root.exists(target));
+        EXPECT_FALSE(root.exists(parent_of(target)));
+        break;
+    case After::directory_kept:
+        EXPECT_TRUE(fs::is_directory(root.file(target)));
+        EXPECT_EQ(root.read(target + "\\kept"), "kept");
+        break;
+    }
+    EXPECT_FALSE(temporary_file_in(root, parent_of(target)));
+    EXPECT_FALSE(temporary_file_in(root, game_sub));
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, fault_table_test, testing::ValuesIn(ROWS),
+                         [](const testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.writer) + "_" + fault_name(info.param.fault);
+                         });
+
+}  // namespace
