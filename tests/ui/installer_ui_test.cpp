@@ -5,6 +5,7 @@
 #include "tests/unit/test_support.h"
 #include "ui_driver.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -314,6 +315,20 @@ TEST_F(InstallerTest, package_whose_model_leads_out_of_the_game_is_refused_befor
     EXPECT_EQ(install("Error"),
               "The package's model path points outside the game's meshes directory. Nothing was installed.");
     EXPECT_EQ(game.listing(""), "");
+}
+
+TEST_F(InstallerTest, directory_too_long_for_the_game_files_is_refused_before_writing)
+{
+    // One character more than leaves room for the longest configuration path within 259 characters.
+    const std::string relative = "\\" + std::string(259 - std::strlen(STRING_TABLE) + 1 - game.path().size() - 1, 'd');
+    game.make_directory(relative);
+    export_with_all_attachments();
+    start_installer();
+    wait_for_installer_window();
+    set_control_text(window, IDC_GAME_DIRECTORY, game.path() + relative);
+    EXPECT_EQ(install("Error"), "The install directory path is too long: the game's files would not fit within 259 "
+                                "characters under it. Nothing was installed.");
+    EXPECT_EQ(game.listing(relative), "");
 }
 
 TEST_F(InstallerTest, second_installer_ends_at_once_with_code_0)
