@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native unit tests (with ASan/UBSan), then the same unit tests and
-# the UI tests cross-built for Windows and run under Wine + Xvfb. Fails if either suite fails or runs
-# no test.
+# the UI tests cross-built for Windows and run under Wine + Xvfb, then each fuzz target briefly. Fails
+# if any stage fails, or if either test suite runs no test.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install_packages.sh"
@@ -27,3 +27,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   ctest --test-dir "$WINDOWS_BUILD" --output-on-failure --no-tests=error -j 2 '"$*"' || status=$?
   wineserver -k || true
   exit $status'
+
+echo "=== fuzz targets, ${FUZZ_SECONDS:-15} s each ==="
+# Keeps the libFuzzer targets building and running; scripts/fuzz.sh runs them for as long as asked.
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIMMERLOK_FUZZ=ON \
+      -DFUZZ_SECONDS="${FUZZ_SECONDS:-15}" >/dev/null
+cmake --build "$ROOT/build/fuzz" -j "$JOBS"
+ctest --test-dir "$ROOT/build/fuzz" --output-on-failure -L fuzz -j "$JOBS" "$@"
