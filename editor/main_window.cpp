@@ -2,6 +2,7 @@
 
 #include "cook.h"
 #include "dialog_support.h"
+#include "export_dialog.h"
 #include "game_directory_prompt.h"
 #include "gamedata/stock_files.h"
 #include "item_form.h"
@@ -41,6 +42,9 @@ static void on_command(HWND window, int command)
         break;
     case IDC_COOK:
         open_cook_options(window);
+        break;
+    case IDC_EXPORT:
+        open_export_options(window);
         break;
     case IDM_EXIT:
         close_editor(window);

@@ -5,6 +5,7 @@
 #define IDD_MAIN 103
 #define IDI_LARGE 107
 #define IDI_SMALL 108
+#define IDD_EXPORT_OPTIONS 129
 #define IDD_DIRECTORY_PROMPT 135
 #define IDD_TEXT_VIEWER 141
 #define IDD_COOK_OPTIONS 142
@@ -51,3 +52,10 @@
 
 // Text viewer (dialog 141).
 #define IDC_VIEWER_TEXT 1027
+
+// Export Options (dialog 129). "Export" is not id 1 or 2, so Return and Escape do nothing there.
+#define IDC_EXPORT_NOW 1029
+#define IDC_EXPORT_MODEL 1030
+#define IDC_EXPORT_ICON_SHEET 1031
+#define IDC_EXPORT_AUTHOR 1032
+#define IDC_EXPORT_WEBSITE 1033
