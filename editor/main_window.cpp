@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "about_dialog.h"
 #include "cook.h"
 #include "dialog_support.h"
 #include "export_dialog.h"
@@ -45,6 +46,9 @@ static void on_command(HWND window, int command)
         break;
     case IDC_EXPORT:
         open_export_options(window);
+        break;
+    case IDM_ABOUT:
+        open_about(window);
         break;
     case IDM_EXIT:
         close_editor(window);
