@@ -1,6 +1,11 @@
 #include "text_viewer.h"
 
 #include "dialog_support.h"
+#include "editor/logic/auto_debug_report.h"
+#include "editor/logic/icon_table.h"
+#include "game_directory_prompt.h"
+#include "gamedata/stock_files.h"
+#include "item_form.h"
 #include "main_window.h"
 #include "resource.h"
 
@@ -22,14 +27,34 @@ static const ViewerLayout VIEWER_LAYOUTS[] = {
     {"Icon List", 195, 235, 190, 215},   // VIEWER_ICON_LIST
 };
 
-// The one place that decides what a viewer shows, computed afresh each time one opens.
-// Hook: the Auto Debug report over the form of main_window and the icon table come from
-// editor/logic; until they are wired in, the viewer opens empty.
-static std::string viewer_text(unsigned mode, HWND main_window)
+// The text of one field of the main window, whole: the report cuts each reading itself.
+static std::string whole_text(HWND main_window, int id)
 {
-    (void)mode;
-    (void)main_window;
-    return std::string();
+    return dialog_item_text(main_window, id, static_cast<size_t>(GetWindowTextLengthA(GetDlgItem(main_window, id))));
+}
+
+static uint32_t whole_number(HWND main_window, int id)
+{
+    return GetDlgItemInt(main_window, id, nullptr, FALSE);
+}
+
+// The Auto Debug report of the form as it stands now. The model check is the one look at the disk.
+static std::string auto_debug_text(HWND main_window)
+{
+    AutoDebugForm form;
+    form.name = whole_text(main_window, IDC_FOOD_NAME);
+    form.grid_width = whole_number(main_window, IDC_GRID_WIDTH);
+    form.grid_height = whole_number(main_window, IDC_GRID_HEIGHT);
+    form.cost = whole_number(main_window, IDC_FOOD_COST);
+    form.icon_x = whole_number(main_window, IDC_ICON_X);
+    form.icon_y = whole_number(main_window, IDC_ICON_Y);
+    form.weight_text = whole_text(main_window, IDC_FOOD_WEIGHT);
+    form.property_value_text = whole_text(main_window, IDC_PROPERTY_VALUE);
+    form.model_text = whole_text(main_window, IDC_FOOD_MODEL);
+    form.description_text = whole_text(main_window, IDC_FOOD_DESCRIPTION);
+    form.property_lines = read_food_item(main_window).properties;
+    const bool model_exists = game_file_exists(resolve_game_directory(), auto_debug_model_path(form.model_text));
+    return auto_debug_report(form, model_exists);
 }
 
 // Puts text at the end of the field and scrolls it into view.
@@ -55,8 +80,13 @@ static INT_PTR CALLBACK text_viewer_proc(HWND viewer, UINT message, WPARAM, LPAR
     case WM_INITDIALOG:
         set_dialog_icons(viewer);
         lay_out_viewer(viewer, VIEWER_LAYOUTS[viewer_mode]);
-        SetDlgItemTextA(viewer, IDC_VIEWER_TEXT, "");
-        viewer_append(viewer, viewer_text(viewer_mode, main_window_handle()));
+        // Computed afresh each time a viewer opens; the Icon List shows its table from the top.
+        if (viewer_mode == VIEWER_ICON_LIST) {
+            SetDlgItemTextA(viewer, IDC_VIEWER_TEXT, ICON_TABLE);
+        } else {
+            SetDlgItemTextA(viewer, IDC_VIEWER_TEXT, "");
+            viewer_append(viewer, auto_debug_text(main_window_handle()));
+        }
         return TRUE;
     case WM_CLOSE:
         viewer_open = false;
