@@ -24,6 +24,9 @@ static const char* const PACKAGE_UNAVAILABLE = "Failed to Alloc Heap Bytes.";
 static const char* const MODEL_UNREADABLE = "Failed to Alloc Bytes for Model File.";
 static const char* const HUD_MODEL_UNREADABLE = "Failed to Alloc Bytes for Model HUD File.";
 static const char* const ICON_SHEET_UNREADABLE = "Failed to Alloc Bytes for Sheet File.";
+static const char* const MODEL_PATH_UNSAFE =
+    "The 3D Model path leads outside '\\gamedata\\meshes', where no installer would put its files. "
+    "Please correct the 3D Model path or turn off Export 3D Model.";
 
 // The path chosen in the Save dialog; nothing when the user cancelled or closed it. Only its directory
 // and base name are used. No overwrite question: an existing pair is simply replaced.
@@ -54,6 +57,11 @@ static bool refuse(HWND export_options, const char* text)
     return false;
 }
 
+static std::string not_written(const char* what, const std::string& path)
+{
+    return std::string("The ") + what + " could not be written to '" + path + "'. Export did not complete.";
+}
+
 // A game file to attach, read whole. An empty or unreadable file (a directory of that name, say) fails,
 // as does one too large to hold in memory: a package must not carry an empty model or sheet.
 static bool read_attachment(const std::string& game_directory, const std::string& relative_path, std::string& bytes)
@@ -82,6 +90,8 @@ static bool write_export(HWND export_options, const std::string& save_path)
     const std::string model_path = MESHES_DIRECTORY + item.model;
     const std::optional<std::string> hud_model_path = hud_model_relative_path(item.model);
     if (with_model) {
+        // The installer refuses such a package, so it would be useless to whoever receives it.
+        if (!model_path_is_safe(item.model)) return refuse(export_options, MODEL_PATH_UNSAFE);
         if (!game_file_exists(game_directory, model_path)) return refuse(export_options, MODEL_MISSING);
         if (!hud_model_path || !game_file_exists(game_directory, *hud_model_path))
             return refuse(export_options, HUD_MODEL_MISSING);
@@ -112,10 +122,13 @@ static bool write_export(HWND export_options, const std::string& save_path)
     }
     scramble_package(package);
 
-    // Each file is replaced whole or left as it was (a read-only package stays); neither is reported.
+    // Each file is replaced whole or left as it was (a read-only package stays). A pair that was not
+    // written is reported: a stale package beside a new installer would pass for the new item.
     const ExportPair pair = export_pair_paths(save_path);
-    replace_file(native_path(pair.package_path), package);
-    write_embedded_file(INSTALLER_EMBEDDED_ID, pair.installer_path);
+    if (!replace_file(native_path(pair.package_path), package))
+        return refuse(export_options, not_written("item package", pair.package_path).c_str());
+    if (!write_embedded_file(INSTALLER_EMBEDDED_ID, pair.installer_path))
+        return refuse(export_options, not_written("installer", pair.installer_path).c_str());
     return true;
 }
 

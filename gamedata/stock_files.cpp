@@ -24,12 +24,12 @@ bool game_file_exists(const std::string& game_directory, const std::string& rela
     return path && path_exists(*path);
 }
 
-void write_embedded_file(int id, const std::string& full_path)
+bool write_embedded_file(int id, const std::string& full_path)
 {
     std::string bytes;
-    if (!read_embedded_file(id, bytes)) return;
+    if (!read_embedded_file(id, bytes)) return false;
     make_writable(full_path);
-    replace_file(full_path, bytes);
+    return replace_file(full_path, bytes);
 }
 
 void write_stock_file(const std::string& game_directory, int id, const std::string& relative_path)

@@ -31,8 +31,8 @@ constexpr int INSTALLER_EMBEDDED_ID = 144;
 bool game_file_exists(const std::string& game_directory, const std::string& relative_path);
 
 // Writes the embedded file id to full_path, replacing whatever file is there, read-only included.
-// Silent; nothing changes when the id is unknown or the file cannot be written.
-void write_embedded_file(int id, const std::string& full_path);
+// False, with nothing changed, when the id is unknown or the file cannot be written.
+bool write_embedded_file(int id, const std::string& full_path);
 
 // write_embedded_file to game_directory + relative_path, when the game directory exists.
 void write_stock_file(const std::string& game_directory, int id, const std::string& relative_path);

@@ -255,6 +255,34 @@ TEST_F(ExportTest, missing_or_empty_game_files_stop_before_anything_is_written)
     }
 }
 
+TEST_F(ExportTest, pair_that_would_not_serve_is_reported_not_completed)
+{
+    // A model path out of the meshes directory: every installer would refuse the package.
+    game.write("\\gamedata\\textures\\ui\\bread.ogf", MODEL_BYTES);
+    game.write("\\gamedata\\textures\\ui\\bread_hud.ogf", HUD_MODEL_BYTES);
+    start_editor();
+    set_control_text(main_window, IDC_FOOD_MODEL, "..\\textures\\ui\\bread.ogf");
+    HWND options = open_export_options();
+    ASSERT_NE(options, nullptr);
+    set_checked(options, IDC_EXPORT_MODEL, true);
+    EXPECT_EQ(export_as(options, export_directory.file("\\Pie.exe"), "Error"),
+              "The 3D Model path leads outside '\\gamedata\\meshes', where no installer would put its files. "
+              "Please correct the 3D Model path or turn off Export 3D Model.");
+    EXPECT_EQ(export_directory.listing(""), "");
+
+    // A read-only package of that name stays, and the installer is not put beside it.
+    set_checked(options, IDC_EXPORT_MODEL, false);
+    export_directory.write("\\Pie.zpk", "earlier package");
+    export_directory.set_read_only("\\Pie.zpk", true);
+    EXPECT_EQ(export_as(options, export_directory.file("\\Pie.exe"), "Error"),
+              "The item package could not be written to '" + export_directory.file("\\Pie.zpk") +
+                  "'. Export did not complete.");
+    export_directory.set_read_only("\\Pie.zpk", false);
+    EXPECT_EQ(export_directory.listing(""), "Pie.zpk ");
+    EXPECT_EQ(export_directory.read("\\Pie.zpk"), "earlier package");
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; })) << "dialog left disabled";
+}
+
 TEST_F(ExportTest, text_a_package_cannot_carry_is_refused_before_anything_is_written)
 {
     start_editor();
