@@ -1,13 +1,9 @@
 // The editor as a player uses it: its window, the item form, Cook, the Recovery menu and the viewers,
 // checked on the screen and in the game files it writes.
-#include "editor/resource.h"
-#include "tests/unit/test_support.h"
-#include "ui_driver.h"
+#include "editor_session.h"
 
 #include <fstream>
 #include <iterator>
-
-static const std::string EDITOR = windows_path(EDITOR_PROGRAM);
 
 static const char* const STOCK_NAMES[] = {
     "trade_barman.ltx", "trade_ecolog.ltx", "trade_freedom.ltx", "trade_dolg.ltx",
@@ -29,38 +25,14 @@ static std::string stock_file(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class EditorTest : public UiTest {
+class EditorTest : public EditorSession {
 protected:
-    TempDirectory game;
-    RunningProgram editor;
-    HWND main_window = nullptr;
-
-    void SetUp() override { set_registry_install_path(game.path()); }
-    void TearDown() override
-    {
-        UiTest::TearDown();
-        set_registry_install_path("");
-    }
-
     void put_stock_files()
     {
         for (size_t i = 0; i < std::size(STOCK_NAMES); ++i) game.write(STOCK_PATHS[i], stock_file(STOCK_NAMES[i]));
     }
 
-    void start_editor()
-    {
-        ASSERT_TRUE(start_program(EDITOR, game.path(), editor));
-        main_window = wait_for_window(editor, "#32770", "Simmerlok");
-        ASSERT_NE(main_window, nullptr) << "no main window";
-    }
-
-    HWND open_cook_options()
-    {
-        choose_menu_item(main_window, IDC_COOK);
-        HWND options = wait_for_window(editor, "#32770", "Cook Options");
-        EXPECT_NE(options, nullptr) << "no Cook Options dialog";
-        return options;
-    }
+    HWND open_cook_options() { return open_dialog(IDC_COOK, "Cook Options"); }
 
     // Presses "Cook" and answers the message box titled title; its text, or empty when none came.
     std::string cook(HWND options, const std::string& title)

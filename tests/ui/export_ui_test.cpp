@@ -1,18 +1,15 @@
 // The editor's Export, About and viewer contents as a player uses them: the Save dialog, the pair of
 // files Export writes and what the exported installer then puts into another game, the refusals that
 // leave nothing behind, the Auto Debug and Icon List texts, and the About dialog.
-#include "editor/resource.h"
+#include "editor_session.h"
 #include "installer/resource.h"
 #include "package/package_format.h"
-#include "tests/unit/test_support.h"
-#include "ui_driver.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
-static const std::string EDITOR = windows_path(EDITOR_PROGRAM);
 static const std::string BUILT_INSTALLER = windows_path(INSTALLER_PROGRAM);
 
 // The file name field of Wine's Save dialog (its OK button is IDOK).
@@ -76,34 +73,11 @@ static std::string logon_name()
     return GetUserNameA(name, &size) ? name : "";
 }
 
-class EditorWindowTest : public UiTest {
+class EditorWindowTest : public EditorSession {
 protected:
-    TempDirectory game;
     TempDirectory export_directory;
-    RunningProgram editor;
-    HWND main_window = nullptr;
 
-    void SetUp() override { set_registry_install_path(game.path()); }
-    void TearDown() override
-    {
-        UiTest::TearDown();
-        set_registry_install_path("");
-    }
-
-    void start_editor()
-    {
-        ASSERT_TRUE(start_program(EDITOR, game.path(), editor));
-        main_window = wait_for_window(editor, "#32770", "Simmerlok");
-        ASSERT_NE(main_window, nullptr) << "no main window";
-    }
-
-    HWND open_export_options()
-    {
-        choose_menu_item(main_window, IDC_EXPORT);
-        HWND options = wait_for_window(editor, "#32770", "Export Options");
-        EXPECT_NE(options, nullptr) << "no Export Options dialog";
-        return options;
-    }
+    HWND open_export_options() { return open_dialog(IDC_EXPORT, "Export Options"); }
 
     // Presses "Export" and types save_path into the Save dialog; an empty path cancels it.
     void save_as(HWND options, const std::string& save_path)
