@@ -63,22 +63,6 @@ static Report reported(bool succeeded)
     return succeeded ? Report::success : Report::failure;
 }
 
-static FoodItem pie()
-{
-    FoodItem item;
-    item.name = "Pie";
-    item.weight = "0.4";
-    item.cost = "40";
-    item.model = "food\\pie.ogf";
-    item.description = "Tasty";
-    item.grid_width = "1";
-    item.grid_height = "1";
-    item.icon_x = "11";
-    item.icon_y = "9";
-    item.properties = {"eat_health = 0.05"};
-    return item;
-}
-
 static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
 static const char* const BARMAN = "\\gamedata\\config\\misc\\trade_barman.ltx";
 static const char* const TABLE = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
@@ -126,7 +110,7 @@ static const Writer& writer(const std::string& name)
     static const std::vector<Writer> writers = {
         {"append_item_section", ITEMS, "; items\r\n[bread]\r\ncost = 40", "; items\r\n[bread]\r\ncost = 40"s + PIE_BLOCK,
          [](const std::string& game, const std::string&) {
-             append_item_section(game, pie());
+             append_item_section(game, pie_item());
              return Report::nothing;
          }},
         {"insert_ltx_line", BARMAN, "[barman_generic_buy]\r\nbread = 0.3, 0.1",
@@ -153,7 +137,7 @@ static const Writer& writer(const std::string& name)
          }},
         {"install_attachments", SHEET, "player's sheet", ICON_SHEET,
          [](const std::string& game, const std::string& package_path) {
-             return reported(install_attachments(game, pie(), package_path));
+             return reported(install_attachments(game, pie_item(), package_path));
          }},
         {"replace_file", PLAIN, "old bytes", "new bytes",
          [](const std::string& game, const std::string&) {
@@ -306,7 +290,7 @@ TEST_P(fault_table_test, writer_keeps_its_promise)
     TempDirectory root;
     TempDirectory downloads;
 
-    std::string package = build_package(pie(), "me", "none", "bob", PackageAttachments{nullptr, nullptr, &ICON_SHEET});
+    std::string package = build_package(pie_item(), "me", "none", "bob", PackageAttachments{nullptr, nullptr, &ICON_SHEET});
     scramble_package(package);
     downloads.write("\\Pie.zpk", package);
     const std::string package_path = downloads.file("\\Pie.zpk");

@@ -14,22 +14,6 @@ static std::string bars(std::string text)
     return text;
 }
 
-static FoodItem pie()
-{
-    FoodItem item;
-    item.name = "Pie";
-    item.weight = "0.4";
-    item.cost = "40";
-    item.model = "food\\pie.ogf";
-    item.description = "Tasty";
-    item.grid_width = "1";
-    item.grid_height = "1";
-    item.icon_x = "11";
-    item.icon_y = "9";
-    item.properties = {"eat_health = 0.05"};
-    return item;
-}
-
 static void expect_item(const FoodItem& actual, const FoodItem& expected)
 {
     EXPECT_EQ(actual.name, expected.name);
@@ -49,7 +33,7 @@ static const std::string PIE_PACKAGE =
 
 TEST(package_format_test, worked_example_round_trip)
 {
-    std::string package = build_package(pie(), "me", "none", "bob", {});
+    std::string package = build_package(pie_item(), "me", "none", "bob", {});
     ASSERT_EQ(package, PIE_PACKAGE);
     ASSERT_EQ(package.size(), 104u);
 
@@ -69,7 +53,7 @@ TEST(package_format_test, worked_example_round_trip)
         SCOPED_TRACE(k);
         EXPECT_EQ(package_field(loaded, k), fields[k - 1]);
     }
-    expect_item(package_item(loaded), pie());
+    expect_item(package_item(loaded), pie_item());
     EXPECT_EQ(package_description(loaded),
               "This will add the Pie item to your S.T.A.L.K.E.R game, it will be avalible to purchase for 40ru "
               "from all zone traders.\n\nAuthor: me\nWebsite: none");
@@ -79,7 +63,7 @@ TEST(package_format_test, packages_of_256_and_512_bytes_lie_unscrambled)
 {
     for (size_t size : {256u, 512u}) {
         SCOPED_TRACE(size);
-        FoodItem item = pie();
+        FoodItem item = pie_item();
         item.description = "Tasty" + std::string(size - 104, 'x');
         std::string package = build_package(item, "me", "none", "bob", {});
         ASSERT_EQ(package.size(), size);
@@ -198,7 +182,7 @@ static void expect_within_limits(const std::string& package)
 TEST(package_format_test, cut_off_and_corrupted_packages_read_safely)
 {
     const std::string model = "m\0\xF2od\xF2"s, hud = "\0h"s, icon = "ic\xF2\0on"s;
-    FoodItem item = pie();
+    FoodItem item = pie_item();
     item.properties = {std::string(63, 'p'), "eat_power = 1", std::string(63, 'q'), std::string(63, 'r')};
     const std::string package = build_package(item, "me", "none", "bob", {&model, &hud, &icon});
     struct {
@@ -269,7 +253,7 @@ TEST(package_format_test, attachments_come_back_byte_for_byte)
 
 TEST(package_format_test, build_writes_attachments_and_keeps_the_user_field_whole)
 {
-    FoodItem item = pie();
+    FoodItem item = pie_item();
     item.properties.clear();
     const std::string model = "m\0"s, hud = "\xF2h"s, icon = "i"s;
     struct {
@@ -294,7 +278,7 @@ TEST(package_format_test, build_writes_attachments_and_keeps_the_user_field_whol
 
 TEST(package_format_test, text_head_beyond_4096_bytes_is_written_whole)
 {
-    FoodItem item = pie();
+    FoodItem item = pie_item();
     item.name = std::string(255, 'n');
     item.description = std::string(511, 'd');
     item.properties.assign(100, std::string(63, 'p'));

@@ -128,3 +128,19 @@ void set_registry_install_path(const std::string& value)
         setenv("SIMMERLOK_INSTALL_PATH", value.c_str(), 1);
 #endif
 }
+
+FoodItem pie_item()
+{
+    FoodItem item;
+    item.name = "Pie";
+    item.weight = "0.4";
+    item.cost = "40";
+    item.model = "food\\pie.ogf";
+    item.description = "Tasty";
+    item.grid_width = "1";
+    item.grid_height = "1";
+    item.icon_x = "11";
+    item.icon_y = "9";
+    item.properties = {"eat_health = 0.05"};
+    return item;
+}

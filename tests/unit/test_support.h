@@ -2,6 +2,8 @@
 // around the code under test (std::filesystem and plain streams), so a fault there cannot hide.
 #pragma once
 
+#include "model/food_item.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,3 +38,6 @@ private:
 
 // Sets the game's registry value (on POSIX its stand-in) for the length of a test; empty removes it.
 void set_registry_install_path(const std::string& value);
+
+// A small complete item, "Pie" with one property line, for tests that only need some item.
+FoodItem pie_item();
