@@ -235,6 +235,12 @@ const char* fault_name(Fault fault)
     return "?";
 }
 
+// Names a row in test listings, where GoogleTest would otherwise print its bytes.
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.writer << ", " << fault_name(row.fault);
+}
+
 // Game-relative path of the directory that holds relative_path.
 std::string parent_of(const std::string& relative_path)
 {
