@@ -51,7 +51,7 @@ static void on_command(HWND window, int command)
         open_about(window);
         break;
     case IDM_EXIT:
-        close_editor(window);
+        close_editor(window);  // does not return
     case IDM_RESET_GAME_ITEMS:
         if (confirmed(window, "This will reset all Game Item Files back to their original state."))
             reset_stock_files(resolve_game_directory());
