@@ -1,25 +1,15 @@
-// What every UI test of the editor starts from: a temporary game directory named by the registry
-// value, and the real simmerlok.exe started on it.
+// What every UI test of the editor starts from: the real simmerlok.exe started on a game session.
 #pragma once
 
 #include "editor/resource.h"
-#include "tests/unit/test_support.h"
-#include "ui_driver.h"
+#include "game_session.h"
 
 static const std::string EDITOR = windows_path(EDITOR_PROGRAM);
 
-class EditorSession : public UiTest {
+class EditorSession : public GameSession {
 protected:
-    TempDirectory game;
     RunningProgram editor;
     HWND main_window = nullptr;
-
-    void SetUp() override { set_registry_install_path(game.path()); }
-    void TearDown() override
-    {
-        UiTest::TearDown();
-        set_registry_install_path("");
-    }
 
     void start_editor()
     {

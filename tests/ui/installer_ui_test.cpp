@@ -1,9 +1,8 @@
 // The installer as a player uses it: an exported pair (installer and package) in a directory, started
 // from there, its window, Install, and what Install writes into a game directory.
+#include "game_session.h"
 #include "installer/resource.h"
 #include "package/package_format.h"
-#include "tests/unit/test_support.h"
-#include "ui_driver.h"
 
 #include <cstring>
 #include <fstream>
@@ -99,19 +98,11 @@ static size_t count_of(const std::string& text, const std::string& part)
     return count;
 }
 
-class InstallerTest : public UiTest {
+class InstallerTest : public GameSession {
 protected:
     TempDirectory export_directory;  // holds the pair; the installer's current directory
-    TempDirectory game;
     RunningProgram installer;
     HWND window = nullptr;
-
-    void SetUp() override { set_registry_install_path(game.path()); }
-    void TearDown() override
-    {
-        UiTest::TearDown();
-        set_registry_install_path("");
-    }
 
     std::string installer_path() const { return export_directory.file("\\Tasty.exe"); }
 
