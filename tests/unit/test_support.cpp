@@ -144,3 +144,12 @@ FoodItem pie_item()
     item.properties = {"eat_health = 0.05"};
     return item;
 }
+
+std::vector<std::string> item_fields(const FoodItem& item)
+{
+    std::vector<std::string> fields = {item.name,       item.weight,      item.cost,
+                                       item.model,      item.description, item.grid_width,
+                                       item.grid_height, item.icon_x,     item.icon_y};
+    fields.insert(fields.end(), item.properties.begin(), item.properties.end());
+    return fields;
+}

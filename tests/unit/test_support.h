@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // A fresh, empty directory that is removed with everything in it when the test ends.
 class TempDirectory {
@@ -41,3 +42,6 @@ void set_registry_install_path(const std::string& value);
 
 // A small complete item, "Pie" with one property line, for tests that only need some item.
 FoodItem pie_item();
+
+// Every field of an item, properties last, for comparing two items with a readable difference.
+std::vector<std::string> item_fields(const FoodItem& item);
