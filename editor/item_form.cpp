@@ -67,6 +67,22 @@ void clear_item_form(HWND main_window)
     SetDlgItemTextA(main_window, IDC_FOOD_MODEL, "");
 }
 
+void show_food_item(HWND main_window, const FoodItem& item)
+{
+    SetDlgItemTextA(main_window, IDC_FOOD_NAME, item.name.c_str());
+    SetDlgItemTextA(main_window, IDC_FOOD_WEIGHT, item.weight.c_str());
+    SetDlgItemTextA(main_window, IDC_FOOD_COST, item.cost.c_str());
+    SetDlgItemTextA(main_window, IDC_FOOD_MODEL, item.model.c_str());
+    SetDlgItemTextA(main_window, IDC_FOOD_DESCRIPTION, item.description.c_str());
+    SetDlgItemTextA(main_window, IDC_GRID_WIDTH, item.grid_width.c_str());
+    SetDlgItemTextA(main_window, IDC_GRID_HEIGHT, item.grid_height.c_str());
+    SetDlgItemTextA(main_window, IDC_ICON_X, item.icon_x.c_str());
+    SetDlgItemTextA(main_window, IDC_ICON_Y, item.icon_y.c_str());
+    clear_property_list(main_window);
+    for (const std::string& line : item.properties)
+        SendDlgItemMessageA(main_window, IDC_PROPERTY_LIST, LB_ADDSTRING, 0, (LPARAM)line.c_str());
+}
+
 // Every line of the property list. A line longer than a property line holds (only possible if
 // something other than "ADD" put it there) is cut, as every reader takes at most that much.
 static std::vector<std::string> property_lines(HWND main_window)

@@ -18,5 +18,9 @@ void clear_property_list(HWND main_window);
 // "Clear All" (also Escape): the blank item; the key and value fields stay as they are.
 void clear_item_form(HWND main_window);
 
+// Puts every field of item into the form as if typed, the property list replaced by item's lines.
+// The key and value fields of "ADD" stay as they are.
+void show_food_item(HWND main_window, const FoodItem& item);
+
 // The form as a FoodItem: texts cut to their limits, whole numbers as the platform reads them.
 FoodItem read_food_item(HWND main_window);

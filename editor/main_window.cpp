@@ -6,6 +6,7 @@
 #include "export_dialog.h"
 #include "game_directory_prompt.h"
 #include "gamedata/stock_files.h"
+#include "item_file_dialogs.h"
 #include "item_form.h"
 #include "resource.h"
 #include "text_viewer.h"
@@ -49,6 +50,12 @@ static void on_command(HWND window, int command)
         break;
     case IDM_ABOUT:
         open_about(window);
+        break;
+    case IDM_OPEN_ITEM:
+        open_item(window);
+        break;
+    case IDM_SAVE_ITEM_AS:
+        save_item_as(window);
         break;
     case IDM_EXIT:
         close_editor(window);  // does not return

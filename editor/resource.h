@@ -42,6 +42,8 @@
 #define IDM_AUTO_DEBUG 32779
 #define IDM_DELETE_LOCAL_CONTENT 32781
 #define IDM_SET_DIRECTORY 32783
+#define IDM_OPEN_ITEM 32791
+#define IDM_SAVE_ITEM_AS 32792
 
 // Cook Options (dialog 142). Its "Cook" button has id 2, so Escape cooks too.
 #define IDC_COOK_NOW 2
