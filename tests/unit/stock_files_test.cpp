@@ -1,4 +1,5 @@
 #include "gamedata/stock_files.h"
+#include "gamedata/stand_in_guard.h"
 
 #include "stock_source.h"
 #include "test_support.h"
@@ -98,4 +99,16 @@ TEST(stock_files_test, nothing_is_written_outside_an_existing_game_directory)
     delete_stock_files(missing);
     EXPECT_EQ(dir.listing(""), "");
     EXPECT_FALSE(game_file_exists("", "\\gamedata"));
+}
+
+TEST(stock_files_test, default_build_knows_it_carries_stand_ins_and_refuses_them_in_a_real_game)
+{
+    EXPECT_EQ(embeds_stand_in_stock_files(), std::string(SIMMERLOK_STOCK_DIR).find("editor/stock") != std::string::npos);
+    EXPECT_TRUE(stand_in_refused(true, true));
+    EXPECT_FALSE(stand_in_refused(true, false));  // a demo directory
+    EXPECT_FALSE(stand_in_refused(false, true));  // a build with the player's own files
+    EXPECT_EQ(stand_in_refusal_reason("C:\\Game\\gamedata\\config\\misc\\items.ltx"),
+              "'C:\\Game\\gamedata\\config\\misc\\items.ltx' would be written from this program's stand-in copy, "
+              "which must never go into a real game. Please unpack the game's own configuration files first (or "
+              "build Simmerlok with them, as its README says). Nothing was changed.");
 }
