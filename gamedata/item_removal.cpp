@@ -77,9 +77,9 @@ RemovalPlan plan_item_removal(const ItemRecord& record, const std::string& recor
 {
     RemovalPlan plan;
     // New contents of the text files, in the order first touched.
-    std::vector<FileChange>& changes = plan.changes;
+    std::vector<RemovalChange>& changes = plan.changes;
     auto text_of = [&](const std::string& path) -> std::optional<std::string>* {
-        for (FileChange& change : changes)
+        for (RemovalChange& change : changes)
             if (change.relative_path == path) return &change.bytes;
         auto found = current.find(path);
         if (found == current.end() || !found->second) return nullptr;

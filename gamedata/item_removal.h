@@ -13,13 +13,13 @@
 // A file's bytes by game-relative path; nothing for a file that is missing (or is to be deleted).
 using FileContents = std::map<std::string, std::optional<std::string>>;
 
-struct FileChange {
+struct RemovalChange {
     std::string relative_path;
     std::optional<std::string> bytes;  // new content; nothing: delete the file
 };
 
 struct RemovalPlan {
-    std::vector<FileChange> changes;  // every file to write or delete, all in one commit
+    std::vector<RemovalChange> changes;  // every file to write or delete, all in one commit
     std::string changed_file;         // refusal: the first file changed since; empty when the plan holds
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The longest full path the programs handle (a 260-character buffer with its terminator).
 constexpr size_t MAX_GAME_PATH = 259;
@@ -56,3 +57,9 @@ std::string current_directory();
 // The full path of the running program's executable; empty when the system gives none or it is
 // longer than MAX_GAME_PATH.
 std::string program_path();
+
+// The names of the files (not directories) directly in a directory, sorted. Empty when it is missing.
+std::vector<std::string> files_in_directory(const std::string& path);
+
+// The local time now, "yyyy-mm-dd hh:mm:ss".
+std::string local_time_text();

@@ -92,7 +92,7 @@ static void remove_item(FileContents& game, const ItemRecord& record, const std:
     for (const std::string& path : files_read_by_removal(record, record_path)) game.emplace(path, std::nullopt);
     RemovalPlan plan = plan_item_removal(record, record_path, game);
     ASSERT_EQ(plan.changed_file, "");
-    for (const FileChange& change : plan.changes) {
+    for (const RemovalChange& change : plan.changes) {
         if (change.bytes) game[change.relative_path] = *change.bytes;
         else game.erase(change.relative_path);
     }

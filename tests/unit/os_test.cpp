@@ -73,3 +73,26 @@ TEST(os_test, read_file_reads_all_bytes_and_refuses_missing_and_directories)
     dir.make_directory("\\d");
     EXPECT_FALSE(read_file(dir.file("\\d"), read));
 }
+
+TEST(os_test, files_in_directory_lists_files_only_sorted_and_nothing_for_a_missing_one)
+{
+    TempDirectory dir;
+    dir.write("\\store\\b.ltx", "b");
+    dir.write("\\store\\a.previous1", "a");
+    dir.make_directory("\\store\\folder");
+    EXPECT_EQ(files_in_directory(dir.file("\\store")), (std::vector<std::string>{"a.previous1", "b.ltx"}));
+    EXPECT_TRUE(files_in_directory(dir.file("\\missing")).empty());
+}
+
+TEST(os_test, local_time_text_has_the_record_form)
+{
+    std::string text = local_time_text();
+    ASSERT_EQ(text.size(), 19u) << text;
+    for (size_t i = 0; i < text.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == 4 || i == 7) EXPECT_EQ(text[i], '-');
+        else if (i == 10) EXPECT_EQ(text[i], ' ');
+        else if (i == 13 || i == 16) EXPECT_EQ(text[i], ':');
+        else EXPECT_TRUE(text[i] >= '0' && text[i] <= '9');
+    }
+}
