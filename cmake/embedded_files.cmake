@@ -1,11 +1,26 @@
-# The six stock configuration files, by the id under which the editor embeds them.
-set(STOCK_FILE_IDS 128 138 139 137 131 134)
-set(STOCK_FILE_128 trade_barman.ltx)
-set(STOCK_FILE_138 trade_ecolog.ltx)
-set(STOCK_FILE_139 trade_freedom.ltx)
-set(STOCK_FILE_137 trade_dolg.ltx)
-set(STOCK_FILE_131 items.ltx)
-set(STOCK_FILE_134 string_table_enc_equipment.xml)
+# The embedded files' ids come from the one header the resource scripts and the core use too: each
+# "#define EMBEDDED_<NAME> <id>" there becomes the CMake variable EMBEDDED_<NAME>.
+set(EMBEDDED_FILE_IDS_HEADER "${CMAKE_SOURCE_DIR}/gamedata/embedded_file_ids.h")
+set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${EMBEDDED_FILE_IDS_HEADER}")
+file(STRINGS "${EMBEDDED_FILE_IDS_HEADER}" EMBEDDED_ID_LINES REGEX "^#define EMBEDDED_[A-Z_]+ [0-9]+$")
+foreach(line ${EMBEDDED_ID_LINES})
+  string(REGEX MATCH "^#define ([A-Z_]+) ([0-9]+)$" matched "${line}")
+  set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+
+# The six stock configuration files, in the order the editor writes them, by their embedded id.
+set(STOCK_FILE_IDS ${EMBEDDED_TRADE_BARMAN_LTX} ${EMBEDDED_TRADE_ECOLOG_LTX} ${EMBEDDED_TRADE_FREEDOM_LTX}
+    ${EMBEDDED_TRADE_DOLG_LTX} ${EMBEDDED_ITEMS_LTX} ${EMBEDDED_STRING_TABLE_XML})
+set(STOCK_FILE_${EMBEDDED_TRADE_BARMAN_LTX} trade_barman.ltx)
+set(STOCK_FILE_${EMBEDDED_TRADE_ECOLOG_LTX} trade_ecolog.ltx)
+set(STOCK_FILE_${EMBEDDED_TRADE_FREEDOM_LTX} trade_freedom.ltx)
+set(STOCK_FILE_${EMBEDDED_TRADE_DOLG_LTX} trade_dolg.ltx)
+set(STOCK_FILE_${EMBEDDED_ITEMS_LTX} items.ltx)
+set(STOCK_FILE_${EMBEDDED_STRING_TABLE_XML} string_table_enc_equipment.xml)
+list(LENGTH STOCK_FILE_IDS stock_file_count)
+if(NOT stock_file_count EQUAL 6)
+  message(FATAL_ERROR "${EMBEDDED_FILE_IDS_HEADER} must define the ids of the six stock files")
+endif()
 
 # Writes a resource script line `ID BINARY "path"` for each stock file into RC_OUT (a CMake variable).
 function(stock_files_rc_lines RC_OUT)

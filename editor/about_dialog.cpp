@@ -1,8 +1,8 @@
 #include "about_dialog.h"
 
-#include "dialog_support.h"
-#include "gamedata/item_section.h"
+#include "model/maker.h"
 #include "resource.h"
+#include "win32ui/dialog_icons.h"
 
 #include <shellapi.h>
 

@@ -1,6 +1,5 @@
 #include "cook.h"
 
-#include "dialog_support.h"
 #include "game_directory_prompt.h"
 #include "gamedata/game_directory.h"
 #include "gamedata/item_section.h"
@@ -10,20 +9,14 @@
 #include "item_form.h"
 #include "main_window.h"
 #include "resource.h"
+#include "win32ui/dialog_icons.h"
+#include "win32ui/message_boxes.h"
 
 static const char* const DIRECTORY_MISSING = "The install directory does not exist.";
 static const char* const DIRECTORY_TOO_LONG =
     "The install directory path is too long: the game's configuration files under it would exceed "
     "259 characters. Nothing was written. Please choose a shorter directory with Set Directory.";
 static const char* const NAME_EXISTS = "The name of the Item you are trying to create already exists.";
-
-// Shows an error while the dialog is still disabled, then gives it back; the Cook ends there.
-static bool refuse(HWND cook_options, HWND main_window, const char* text)
-{
-    show_message(main_window, text, "Error");
-    EnableWindow(cook_options, TRUE);
-    return false;
-}
 
 bool cook_item(HWND cook_options, HWND main_window)
 {

@@ -1,14 +1,16 @@
 #include "export_dialog.h"
 
-#include "dialog_support.h"
 #include "game_directory_prompt.h"
+#include "gamedata/embedded_files.h"
 #include "gamedata/game_directory.h"
-#include "gamedata/stock_files.h"
 #include "item_form.h"
 #include "main_window.h"
 #include "package/export.h"
 #include "package/package_format.h"
 #include "resource.h"
+#include "win32ui/dialog_icons.h"
+#include "win32ui/dialog_text.h"
+#include "win32ui/message_boxes.h"
 
 #include <commdlg.h>
 
@@ -50,13 +52,6 @@ static bool is_ticked(HWND dialog, int id)
     return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-// Ends the run with an "Error" box, before anything is written.
-static bool refuse(HWND export_options, const char* text)
-{
-    show_message(export_options, text, "Error");
-    return false;
-}
-
 static std::string not_written(const char* what, const std::string& path)
 {
     return std::string("The ") + what + " could not be written to '" + path + "'. Export did not complete.";
@@ -75,13 +70,14 @@ static bool read_attachment(const std::string& game_directory, const std::string
 }
 
 // Everything after the Save dialog: the checks in their order, then the package and the installer.
+// A refusal gives the disabled dialog back itself.
 static bool write_export(HWND export_options, const std::string& save_path)
 {
     const FoodItem item = read_food_item(main_window_handle());
     const std::string author = dialog_item_text(export_options, IDC_EXPORT_AUTHOR, EXPORT_OPTION_LIMIT);
     const std::string website = dialog_item_text(export_options, IDC_EXPORT_WEBSITE, EXPORT_OPTION_LIMIT);
     if (std::optional<std::string> refusal = export_refusal(item, author, website))
-        return refuse(export_options, refusal->c_str());
+        return refuse(export_options, export_options, refusal->c_str());
 
     const bool with_model = is_ticked(export_options, IDC_EXPORT_MODEL);
     const bool with_icon_sheet = is_ticked(export_options, IDC_EXPORT_ICON_SHEET);
@@ -91,26 +87,26 @@ static bool write_export(HWND export_options, const std::string& save_path)
     const std::optional<std::string> hud_model_path = hud_model_relative_path(item.model);
     if (with_model) {
         // The installer refuses such a package, so it would be useless to whoever receives it.
-        if (!model_path_is_safe(item.model)) return refuse(export_options, MODEL_PATH_UNSAFE);
-        if (!game_file_exists(game_directory, model_path)) return refuse(export_options, MODEL_MISSING);
+        if (!model_path_is_safe(item.model)) return refuse(export_options, export_options, MODEL_PATH_UNSAFE);
+        if (!game_file_exists(game_directory, model_path)) return refuse(export_options, export_options, MODEL_MISSING);
         if (!hud_model_path || !game_file_exists(game_directory, *hud_model_path))
-            return refuse(export_options, HUD_MODEL_MISSING);
+            return refuse(export_options, export_options, HUD_MODEL_MISSING);
     }
     if (with_icon_sheet && !game_file_exists(game_directory, ICON_SHEET_DDS))
-        return refuse(export_options, ICON_SHEET_MISSING);
+        return refuse(export_options, export_options, ICON_SHEET_MISSING);
 
     std::string model, hud_model, icon_sheet;
     PackageAttachments attachments;
     if (with_model) {
-        if (!read_attachment(game_directory, model_path, model)) return refuse(export_options, MODEL_UNREADABLE);
+        if (!read_attachment(game_directory, model_path, model)) return refuse(export_options, export_options, MODEL_UNREADABLE);
         if (!read_attachment(game_directory, *hud_model_path, hud_model))
-            return refuse(export_options, HUD_MODEL_UNREADABLE);
+            return refuse(export_options, export_options, HUD_MODEL_UNREADABLE);
         attachments.model = &model;
         attachments.hud_model = &hud_model;
     }
     if (with_icon_sheet) {
         if (!read_attachment(game_directory, ICON_SHEET_DDS, icon_sheet))
-            return refuse(export_options, ICON_SHEET_UNREADABLE);
+            return refuse(export_options, export_options, ICON_SHEET_UNREADABLE);
         attachments.icon_sheet = &icon_sheet;
     }
 
@@ -118,7 +114,7 @@ static bool write_export(HWND export_options, const std::string& save_path)
     try {
         package = build_package(item, author, website, export_user_name(user_name()), attachments);
     } catch (const std::bad_alloc&) {
-        return refuse(export_options, PACKAGE_UNAVAILABLE);
+        return refuse(export_options, export_options, PACKAGE_UNAVAILABLE);
     }
     scramble_package(package);
 
@@ -126,9 +122,9 @@ static bool write_export(HWND export_options, const std::string& save_path)
     // written is reported: a stale package beside a new installer would pass for the new item.
     const ExportPair pair = export_pair_paths(save_path);
     if (!replace_file(native_path(pair.package_path), package))
-        return refuse(export_options, not_written("item package", pair.package_path).c_str());
-    if (!write_embedded_file(INSTALLER_EMBEDDED_ID, pair.installer_path))
-        return refuse(export_options, not_written("installer", pair.installer_path).c_str());
+        return refuse(export_options, export_options, not_written("item package", pair.package_path).c_str());
+    if (!write_embedded_file(EMBEDDED_INSTALLER_EXE, pair.installer_path))
+        return refuse(export_options, export_options, not_written("installer", pair.installer_path).c_str());
     return true;
 }
 
@@ -137,9 +133,9 @@ bool export_item(HWND export_options)
     const std::optional<std::string> save_path = ask_save_path(export_options);
     if (!save_path) return false;
     EnableWindow(export_options, FALSE);
-    const bool exported = write_export(export_options, *save_path);
+    if (!write_export(export_options, *save_path)) return false;
     EnableWindow(export_options, TRUE);
-    return exported;
+    return true;
 }
 
 // Only "Export" acts; Return (command 1) and Escape (command 2) do nothing. The dialog keeps its

@@ -1,8 +1,9 @@
 #include "game_directory_prompt.h"
 
-#include "dialog_support.h"
 #include "gamedata/game_directory.h"
 #include "resource.h"
+#include "win32ui/dialog_icons.h"
+#include "win32ui/dialog_text.h"
 
 #include <windows.h>
 

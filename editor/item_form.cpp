@@ -1,8 +1,9 @@
 #include "item_form.h"
 
-#include "dialog_support.h"
 #include "editor/logic/item_form_rules.h"
 #include "resource.h"
+#include "win32ui/dialog_text.h"
+#include "win32ui/message_boxes.h"
 
 #include <vector>
 

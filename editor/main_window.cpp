@@ -2,7 +2,6 @@
 
 #include "about_dialog.h"
 #include "cook.h"
-#include "dialog_support.h"
 #include "export_dialog.h"
 #include "game_directory_prompt.h"
 #include "gamedata/stock_files.h"
@@ -10,6 +9,8 @@
 #include "item_form.h"
 #include "resource.h"
 #include "text_viewer.h"
+#include "win32ui/dialog_icons.h"
+#include "win32ui/message_boxes.h"
 
 static HWND main_window = nullptr;
 
@@ -27,7 +28,7 @@ void close_editor(HWND window)
 // The Recovery menu's operations run only when the user answers OK.
 static bool confirmed(HWND window, const char* text)
 {
-    return MessageBoxA(window, text, "Warning", MB_OKCANCEL | MB_TOPMOST) == IDOK;
+    return ask_ok_cancel(window, text, "Warning");
 }
 
 static void on_command(HWND window, int command)

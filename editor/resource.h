@@ -1,10 +1,10 @@
 // Resource ids of the editor: dialogs, menu, icons and the controls of each dialog.
 #pragma once
 
+#include "win32ui/icon_ids.h"
+
 #define IDR_MAIN_MENU 4
 #define IDD_MAIN 103
-#define IDI_LARGE 107
-#define IDI_SMALL 108
 #define IDD_EXPORT_OPTIONS 129
 #define IDD_ABOUT 130
 #define IDD_DIRECTORY_PROMPT 135

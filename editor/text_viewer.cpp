@@ -1,13 +1,14 @@
 #include "text_viewer.h"
 
-#include "dialog_support.h"
 #include "editor/logic/auto_debug_report.h"
 #include "editor/logic/icon_table.h"
 #include "game_directory_prompt.h"
-#include "gamedata/stock_files.h"
+#include "gamedata/game_directory.h"
 #include "item_form.h"
 #include "main_window.h"
 #include "resource.h"
+#include "win32ui/dialog_icons.h"
+#include "win32ui/dialog_text.h"
 
 #include <windows.h>
 

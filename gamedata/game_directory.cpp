@@ -9,6 +9,23 @@ std::optional<std::string> game_path(const std::string& game_directory, const st
     return native_path(full);
 }
 
+bool game_directory_exists(const std::string& game_directory)
+{
+    return !game_directory.empty() && path_exists(native_path(game_directory));
+}
+
+std::optional<std::string> existing_game_path(const std::string& game_directory, const std::string& relative_path)
+{
+    if (!game_directory_exists(game_directory)) return std::nullopt;
+    return game_path(game_directory, relative_path);
+}
+
+bool game_file_exists(const std::string& game_directory, const std::string& relative_path)
+{
+    std::optional<std::string> path = existing_game_path(game_directory, relative_path);
+    return path && path_exists(*path);
+}
+
 bool game_directory_fits(const std::string& game_directory)
 {
     return game_directory.size() + std::strlen(STRING_TABLE_XML) <= MAX_GAME_PATH;

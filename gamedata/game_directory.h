@@ -32,6 +32,18 @@ constexpr const char* PLACEHOLDER_GAME_DIRECTORY = "C:\\Program Files\\stalker-p
 // (a longer path is refused, never cut into another one).
 std::optional<std::string> game_path(const std::string& game_directory, const std::string& relative_path);
 
+// True when game_directory names something that exists. An empty one never does: joined with
+// "\gamedata..." it would name the root of the current drive.
+bool game_directory_exists(const std::string& game_directory);
+
+// The full path of a file under an existing game directory; nothing when the directory is missing or
+// the path too long.
+std::optional<std::string> existing_game_path(const std::string& game_directory, const std::string& relative_path);
+
+// True when anything, a file or a directory, is at game_directory + relative_path. False for a path
+// longer than MAX_GAME_PATH and for an empty or missing game directory.
+bool game_file_exists(const std::string& game_directory, const std::string& relative_path);
+
 // True when every configuration file fits under game_directory within MAX_GAME_PATH characters.
 // Cook and Install check this before they write anything.
 bool game_directory_fits(const std::string& game_directory);

@@ -1,6 +1,7 @@
 #include "gamedata/item_section.h"
 
 #include "gamedata/game_directory.h"
+#include "model/maker.h"
 
 #include <optional>
 

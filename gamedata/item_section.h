@@ -6,9 +6,6 @@
 
 #include <string>
 
-// Web address written into every banner and opened by the programs' brand labels.
-constexpr const char* MAKER_WEBSITE = "https://simmerlok.example.org/";
-
 // The block appended for one item: two empty lines, the banner, the section header, the fixed keys,
 // the property lines and the slot and HUD lines; every line ends with CR LF.
 std::string item_section_text(const FoodItem& item);

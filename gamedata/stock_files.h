@@ -3,6 +3,7 @@
 // running program.
 #pragma once
 
+#include "gamedata/embedded_file_ids.h"
 #include "gamedata/game_directory.h"
 
 #include <string>
@@ -14,25 +15,13 @@ struct StockFile {
 
 // Every operation walks the files in this order.
 constexpr StockFile STOCK_FILES[] = {
-    {128, TRADE_BARMAN_LTX},
-    {138, TRADE_ECOLOG_LTX},
-    {139, TRADE_FREEDOM_LTX},
-    {137, TRADE_DOLG_LTX},
-    {131, ITEMS_LTX},
-    {134, STRING_TABLE_XML},
+    {EMBEDDED_TRADE_BARMAN_LTX, TRADE_BARMAN_LTX},
+    {EMBEDDED_TRADE_ECOLOG_LTX, TRADE_ECOLOG_LTX},
+    {EMBEDDED_TRADE_FREEDOM_LTX, TRADE_FREEDOM_LTX},
+    {EMBEDDED_TRADE_DOLG_LTX, TRADE_DOLG_LTX},
+    {EMBEDDED_ITEMS_LTX, ITEMS_LTX},
+    {EMBEDDED_STRING_TABLE_XML, STRING_TABLE_XML},
 };
-
-// The installer executable, which Export writes beside the package.
-constexpr int INSTALLER_EMBEDDED_ID = 144;
-
-// True when anything, a file or a directory, is at game_directory + relative_path. False for a path
-// longer than MAX_GAME_PATH and for an empty or missing game directory, which no operation here
-// touches (an empty one would put "\gamedata" at the root of the current drive).
-bool game_file_exists(const std::string& game_directory, const std::string& relative_path);
-
-// Writes the embedded file id to full_path, replacing whatever file is there, read-only included.
-// False, with nothing changed, when the id is unknown or the file cannot be written.
-bool write_embedded_file(int id, const std::string& full_path);
 
 // write_embedded_file to game_directory + relative_path, when the game directory exists.
 void write_stock_file(const std::string& game_directory, int id, const std::string& relative_path);

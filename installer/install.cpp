@@ -7,23 +7,16 @@
 #include "gamedata/traders.h"
 #include "package/attachments.h"
 #include "package/package_format.h"
+#include "win32ui/message_boxes.h"
 
 bool read_package_item(FoodItem& item, std::string& package)
 {
     if (!load_package(installer_package_path(), package)) {
-        MessageBoxA(nullptr, "Failed to Alloc Bytes.", "Error", MB_OK | MB_TOPMOST);
+        show_message(nullptr, "Failed to Alloc Bytes.", "Error");
         return false;
     }
     item = package_item(package);
     return true;
-}
-
-// Shows a refusal while the window is still disabled, then gives the window back.
-static bool refuse(HWND window, const char* text)
-{
-    MessageBoxA(window, text, "Error", MB_OK | MB_TOPMOST);
-    EnableWindow(window, TRUE);
-    return false;
 }
 
 bool install_item(HWND window, const std::string& game_directory, const FoodItem& item,
@@ -33,17 +26,17 @@ bool install_item(HWND window, const std::string& game_directory, const FoodItem
 
     // Every check that can refuse comes before the first directory or file is written.
     if (game_directory.empty() || !path_exists(native_path(game_directory)))
-        return refuse(window, "The install directory does not exist.");
+        return refuse(window, window, "The install directory does not exist.");
     if (!game_directory_fits(game_directory))
-        return refuse(window, "The install directory path is too long: the game's files would not fit "
+        return refuse(window, window, "The install directory path is too long: the game's files would not fit "
                               "within 259 characters under it. Nothing was installed.");
     if (!package_attachments_are_safe(package, item))
-        return refuse(window, "The package's model path points outside the game's meshes directory. "
+        return refuse(window, window, "The package's model path points outside the game's meshes directory. "
                               "Nothing was installed.");
 
     ensure_game_directories(game_directory);
     if (item_already_defined(game_directory, item.name))
-        return refuse(window, "The name of the Item you are trying to install already exists.");
+        return refuse(window, window, "The name of the Item you are trying to install already exists.");
 
     append_item_section(game_directory, item);
     add_string_table_entry(game_directory, item.name, item.description);
@@ -51,6 +44,6 @@ bool install_item(HWND window, const std::string& game_directory, const FoodItem
     install_attachments(game_directory, item, installer_package_path());
 
     EnableWindow(window, TRUE);
-    MessageBoxA(window, "Installation Completed.", "Success", MB_OK | MB_TOPMOST);
+    show_message(window, "Installation Completed.", "Success");
     return true;
 }

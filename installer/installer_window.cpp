@@ -1,10 +1,13 @@
 #include "installer_window.h"
 
 #include "gamedata/game_directory.h"
-#include "gamedata/item_section.h"
 #include "install.h"
+#include "model/maker.h"
 #include "package/package_format.h"
 #include "resource.h"
+#include "win32ui/dialog_icons.h"
+#include "win32ui/dialog_text.h"
+#include "win32ui/message_boxes.h"
 
 #include <shellapi.h>
 
@@ -12,8 +15,8 @@ std::string detect_game_directory()
 {
     std::string directory = registry_game_directory();
     if (!directory.empty()) return directory;
-    MessageBoxA(nullptr, "Could not auto-detect your S.T.A.L.K.E.R install directory.", "Notice",
-                MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+    show_message(nullptr, "Could not auto-detect your S.T.A.L.K.E.R install directory.", "Notice",
+                 MB_ICONEXCLAMATION);
     return PLACEHOLDER_GAME_DIRECTORY;
 }
 
@@ -21,7 +24,7 @@ void show_package_description(HWND window)
 {
     std::string package;
     if (!load_package(installer_package_path(), package)) {
-        MessageBoxA(nullptr, "Failed to Alloc Bytes.", "Error", MB_OK | MB_TOPMOST);
+        show_message(nullptr, "Failed to Alloc Bytes.", "Error");
         return;
     }
     SetDlgItemTextA(window, IDC_DESCRIPTION, package_description(package).c_str());
@@ -33,20 +36,9 @@ void close_installer(HWND window)
     ExitProcess(0);
 }
 
-static void set_dialog_icons(HWND window)
-{
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    SendMessageA(window, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(LoadIconA(instance, MAKEINTRESOURCEA(IDI_SMALL))));
-    SendMessageA(window, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadIconA(instance, MAKEINTRESOURCEA(IDI_LARGE))));
-}
-
 static void on_install(HWND window)
 {
-    char field[MAX_GAME_PATH + 1] = {};
-    GetDlgItemTextA(window, IDC_GAME_DIRECTORY, field, sizeof field);
-    const std::string game_directory = field;
+    const std::string game_directory = dialog_item_text(window, IDC_GAME_DIRECTORY, MAX_GAME_PATH);
 
     FoodItem item;
     std::string package;

@@ -1,9 +1,9 @@
 // Resource ids of the installer.
 #pragma once
 
+#include "win32ui/icon_ids.h"
+
 #define IDD_INSTALLER 103
-#define IDI_LARGE 107
-#define IDI_SMALL 108
 
 // Controls of the installer window. The directory field has id 2, the value the dialog manager also
 // sends for Escape (IDCANCEL), so Escape reaches the window as that field's id and does nothing.

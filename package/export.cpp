@@ -58,10 +58,7 @@ std::optional<std::string> export_refusal(const FoodItem& item, const std::strin
 
 std::string export_user_name(const std::string& user)
 {
-    std::string name;
-    for (char c : user)
-        if (c != PACKAGE_SEPARATOR) name += c;
-    return cut_to(name, USER_NAME_LIMIT);
+    return cut_to(package_user_name(user), USER_NAME_LIMIT);
 }
 
 ExportPair export_pair_paths(const std::string& save_path)

@@ -18,8 +18,7 @@ constexpr size_t USER_NAME_LIMIT = 255;
 std::optional<std::string> export_refusal(const FoodItem& item, const std::string& author,
                                           const std::string& website);
 
-// The user name as a package stores it: separator bytes dropped (nothing reads it back), then cut to
-// USER_NAME_LIMIT characters.
+// The user name Export puts into a package: package_user_name cut to USER_NAME_LIMIT characters.
 std::string export_user_name(const std::string& user);
 
 // The two files Export writes beside each other.

@@ -65,6 +65,14 @@ static void append_attachment(std::string& package, const char* marker, const st
     package += PACKAGE_SEPARATOR;
 }
 
+std::string package_user_name(const std::string& user)
+{
+    std::string name;
+    for (char c : user)
+        if (c != PACKAGE_SEPARATOR) name += c;
+    return name;
+}
+
 std::string build_package(const FoodItem& item, const std::string& author, const std::string& website,
                           const std::string& user, const PackageAttachments& attachments)
 {
@@ -75,8 +83,7 @@ std::string build_package(const FoodItem& item, const std::string& author, const
         package += *field;
         package += PACKAGE_SEPARATOR;
     }
-    for (char c : user)
-        if (c != PACKAGE_SEPARATOR) package += c;
+    package += package_user_name(user);
     package += PROPERTIES_MARKER;
     package += PACKAGE_SEPARATOR;
     for (const std::string& line : item.properties) {

@@ -35,8 +35,12 @@ struct PackageAttachments {
     const std::string* icon_sheet = nullptr;  // the game's equipment icon sheet
 };
 
-// The package bytes, unscrambled. Fields are written as the item holds them; separator bytes are
-// dropped from the user name, which nothing reads back. Any length: nothing is cut.
+// The user name as a package stores it: separator bytes dropped, since nothing reads the name back
+// and a separator would shift every later field.
+std::string package_user_name(const std::string& user);
+
+// The package bytes, unscrambled. Fields are written as the item holds them, the user name as
+// package_user_name gives it. Any length: nothing is cut.
 std::string build_package(const FoodItem& item, const std::string& author, const std::string& website,
                           const std::string& user, const PackageAttachments& attachments);
 

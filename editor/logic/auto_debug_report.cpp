@@ -1,5 +1,6 @@
 #include "editor/logic/auto_debug_report.h"
 
+#include "editor/logic/item_form_rules.h"
 #include "gamedata/game_directory.h"
 #include "model/food_item.h"
 
@@ -12,8 +13,6 @@ constexpr size_t LENGTH_LOOKED_AT = 523;
 // Decimal and integer readings at or above these are flagged as too large for the game's types.
 constexpr double DECIMAL_THRESHOLD = 10000.0;
 constexpr uint32_t INTEGER_THRESHOLD = 2147483647;
-// Field 1011 holds at most this many characters of a property value.
-constexpr size_t PROPERTY_VALUE_LIMIT = 31;
 
 // The keys every food item is expected to have (eat_alcohol and eat_max_power are optional).
 static const char* const REQUIRED_KEYS[] = {

@@ -176,7 +176,8 @@ TEST_F(EditorTest, cook_of_the_initial_bread_is_refused_on_stock_files)
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(cook(options, "Error"), "The name of the Item you are trying to create already exists.");
     EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx"));
-    EXPECT_TRUE(IsWindowEnabled(options));
+    // The refusal gives the dialog back just after its box is answered.
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; })) << "dialog left disabled";
 }
 
 // The section Cook appends for the form below (Tasty Bun): written out byte for byte.
@@ -452,5 +453,6 @@ TEST_F(CookTest, too_long_game_directory_is_refused_before_writing)
               "The install directory path is too long: the game's configuration files under it would exceed 259 "
               "characters. Nothing was written. Please choose a shorter directory with Set Directory.");
     EXPECT_FALSE(game.exists(long_directory.substr(game.path().size()) + "\\gamedata"));
-    EXPECT_TRUE(IsWindowEnabled(options));
+    // The refusal gives the dialog back just after its box is answered.
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; })) << "dialog left disabled";
 }

@@ -1,0 +1,18 @@
+#include "win32ui/message_boxes.h"
+
+void show_message(HWND owner, const char* text, const char* title, UINT icon)
+{
+    MessageBoxA(owner, text, title, MB_OK | MB_TOPMOST | icon);
+}
+
+bool ask_ok_cancel(HWND owner, const char* text, const char* title)
+{
+    return MessageBoxA(owner, text, title, MB_OKCANCEL | MB_TOPMOST) == IDOK;
+}
+
+bool refuse(HWND window, HWND owner, const char* text)
+{
+    show_message(owner, text, "Error");
+    EnableWindow(window, TRUE);
+    return false;
+}
