@@ -1,8 +1,8 @@
 #include "item_file_dialogs.h"
 
-#include "dialog_support.h"
 #include "item_form.h"
 #include "model/item_file.h"
+#include "win32ui/message_boxes.h"
 
 #include <commdlg.h>
 
