@@ -3,8 +3,10 @@
 // converted. Every function reports failure with false or an empty result; none throws.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+#include <string_view>
 
 // The longest full path the programs handle (a 260-character buffer with its terminator).
 constexpr size_t MAX_GAME_PATH = 259;
@@ -12,13 +14,57 @@ constexpr size_t MAX_GAME_PATH = 259;
 // Turns a path built from the game's backslash-separated relative paths into this system's form.
 std::string native_path(const std::string& path);
 
-// Reads the whole file into bytes. False when it cannot be opened or read (missing, locked, directory).
+// Why a file operation failed, so that a message can say it in the player's words.
+enum class FileFault {
+    none,
+    read_only,           // the read-only attribute (POSIX: the owner's write bit is clear)
+    hidden_or_system,    // the hidden or system attribute (Win32 only)
+    in_use,              // another program holds it open (sharing or lock violation)
+    access_denied,       // the system refuses, e.g. a folder under Program Files without elevation
+    disk_full,
+    directory_in_place,  // a directory where a file is to be
+    path_too_long,       // longer than MAX_GAME_PATH
+    exists,              // something is already at a path that must be free
+    missing,             // the file, or a directory on its path, is not there
+    other,               // see the code
+};
+
+struct FileError {
+    FileFault fault = FileFault::none;
+    unsigned long code = 0;  // the system's error number (GetLastError, errno); 0 for the layer's own checks
+};
+
+// Reads the whole file into bytes. False when it cannot be opened or read (missing, locked, directory)
+// or when there is not memory enough to hold it.
 bool read_file(const std::string& path, std::string& bytes);
 
 // Writes bytes to a temporary file beside path, then moves it over path, so that a failure leaves the
 // old file whole. Refuses (false, nothing changed) when path is a read-only file or a directory, or
-// longer than MAX_GAME_PATH, which Windows' ANSI calls cannot reach.
-bool replace_file(const std::string& path, const std::string& bytes);
+// longer than MAX_GAME_PATH, which Windows' ANSI calls cannot reach. error, when given, says why.
+bool replace_file(const std::string& path, std::string_view bytes, FileError* error = nullptr);
+
+// What would keep a new file from being moved to path, checked without writing anything: the path's
+// length, a directory in its place, the read-only attribute (unless read_only_allowed) and, when
+// hidden_counts, the hidden or system attribute. FileFault::none when nothing does.
+FileError write_obstacle(const std::string& path, bool read_only_allowed, bool hidden_counts);
+
+// Writes bytes to a new file with a free temporary name ("~<hex>") in the directory of path and
+// gives its name. False, nothing left behind, when no such file can be written.
+bool write_temporary_beside(const std::string& path, std::string_view bytes, std::string& temporary,
+                            FileError& error);
+
+// Calls attempt with each temporary name "~<hex>" in the directory of path, until attempt succeeds
+// (true, name holds it) or fails with another fault than FileFault::exists (false, error says why).
+bool try_temporary_names(const std::string& path, std::string& name, FileError& error,
+                         const std::function<bool(const std::string&)>& attempt);
+
+// Creates a file that must not exist yet and writes bytes to it; FileFault::exists when something is
+// at path. A file that cannot be written whole is removed again.
+bool create_new_file(const std::string& path, std::string_view bytes, FileError& error);
+
+// Renames from to to in the same directory. With replace, a file at to is replaced (never a read-only
+// one); without, something at to makes it fail with FileFault::exists.
+bool move_file(const std::string& from, const std::string& to, bool replace, FileError& error);
 
 // Appends bytes to path, creating the file when missing. Refuses a read-only file.
 bool append_file(const std::string& path, const std::string& bytes);
@@ -26,17 +72,28 @@ bool append_file(const std::string& path, const std::string& bytes);
 // True when anything, a file or a directory, exists at path.
 bool path_exists(const std::string& path);
 
+// True when a directory exists at path.
+bool directory_exists(const std::string& path);
+
 // True when path is an existing file that may not be written (Win32 read-only attribute; on POSIX the
 // owner's write bit is clear, tested directly because the tests run as root).
 bool is_read_only(const std::string& path);
 
+// True when path is an existing file with the hidden or system attribute (never on POSIX).
+bool is_hidden_or_system(const std::string& path);
+
 // Creates one directory; its parent must exist.
+bool create_directory(const std::string& path, FileError& error);
 bool create_directory(const std::string& path);
+
+// Removes an empty directory.
+bool remove_directory(const std::string& path);
 
 // Clears the read-only (and hidden and system) attributes of an existing file.
 bool make_writable(const std::string& path);
 
 // Deletes a file (not a directory).
+bool delete_file(const std::string& path, FileError& error);
 bool delete_file(const std::string& path);
 
 // The game's install path from HKLM\Software\GSC Game World\STALKER-SHOC, value InstallPath; empty

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -23,13 +24,45 @@ std::string native_path(const std::string& path)
     return result;
 }
 
-static bool write_all(int fd, const std::string& bytes)
+// The errno of a failed call as the player's reason.
+static FileError error_from_errno(int number)
+{
+    switch (number) {
+    case EACCES:
+    case EPERM:
+        return {FileFault::access_denied, static_cast<unsigned long>(number)};
+    case EROFS:
+        return {FileFault::read_only, static_cast<unsigned long>(number)};
+    case ETXTBSY:
+    case EBUSY:
+        return {FileFault::in_use, static_cast<unsigned long>(number)};
+    case ENOSPC:
+    case EDQUOT:
+        return {FileFault::disk_full, static_cast<unsigned long>(number)};
+    case EISDIR:
+        return {FileFault::directory_in_place, static_cast<unsigned long>(number)};
+    case EEXIST:
+    case ENOTEMPTY:
+        return {FileFault::exists, static_cast<unsigned long>(number)};
+    case ENAMETOOLONG:
+        return {FileFault::path_too_long, static_cast<unsigned long>(number)};
+    case ENOENT:
+    case ENOTDIR:
+        return {FileFault::missing, static_cast<unsigned long>(number)};
+    }
+    return {FileFault::other, static_cast<unsigned long>(number)};
+}
+
+static bool write_all(int fd, std::string_view bytes, FileError& error)
 {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            error = n < 0 ? error_from_errno(errno) : FileError{FileFault::disk_full, ENOSPC};
+            return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;
@@ -44,19 +77,23 @@ bool read_file(const std::string& path, std::string& bytes)
         close(fd);
         return false;
     }
+    // One buffer of the file's size, read in place: no growing copies of a large package.
     std::string content;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
+    try {
+        content.resize(static_cast<size_t>(info.st_size));
+    } catch (const std::exception&) {  // bad_alloc or length_error: the file does not fit in memory
+        close(fd);
+        return false;
+    }
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = read(fd, &content[done], content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        content.append(chunk, static_cast<size_t>(n));
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
     }
     close(fd);
+    if (done != content.size()) return false;  // cut short or grown while read: not the whole file
     bytes.swap(content);
     return true;
 }
@@ -67,33 +104,47 @@ bool is_read_only(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR);
 }
 
-static bool is_directory(const std::string& path)
+bool is_hidden_or_system(const std::string&)
+{
+    return false;
+}
+
+bool directory_exists(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool replace_file(const std::string& path, const std::string& bytes)
+bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
 {
-    if (path.size() > MAX_GAME_PATH || is_read_only(path) || is_directory(path)) return false;
-    size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    for (unsigned attempt = 1; attempt < 4096; ++attempt) {
-        char name[16];
-        std::snprintf(name, sizeof name, "~%x", attempt);
-        std::string temporary = directory + name;
-        if (temporary.size() > MAX_GAME_PATH) return false;
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        bool written = write_all(fd, bytes);
-        written = close(fd) == 0 && written;
-        if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-        unlink(temporary.c_str());
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) {
+        error = error_from_errno(errno);
         return false;
     }
+    bool written = write_all(fd, bytes, error);
+    if (close(fd) != 0 && written) {
+        error = error_from_errno(errno);
+        written = false;
+    }
+    if (!written) unlink(path.c_str());
+    return written;
+}
+
+bool move_file(const std::string& from, const std::string& to, bool replace, FileError& error)
+{
+    // rename replaces silently; a name in use must make a "no replace" move fail instead.
+    struct stat info;
+    if (!replace && lstat(to.c_str(), &info) == 0) {
+        error = {FileFault::exists, EEXIST};
+        return false;
+    }
+    if (replace && is_read_only(to)) {
+        error = {FileFault::read_only, 0};
+        return false;
+    }
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    error = error_from_errno(errno);
     return false;
 }
 
@@ -102,7 +153,8 @@ bool append_file(const std::string& path, const std::string& bytes)
     if (is_read_only(path)) return false;
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) return false;
-    bool written = write_all(fd, bytes);
+    FileError ignored;
+    bool written = write_all(fd, bytes, ignored);
     return close(fd) == 0 && written;
 }
 
@@ -112,9 +164,16 @@ bool path_exists(const std::string& path)
     return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
-bool create_directory(const std::string& path)
+bool create_directory(const std::string& path, FileError& error)
 {
-    return mkdir(path.c_str(), 0755) == 0;
+    if (mkdir(path.c_str(), 0755) == 0) return true;
+    error = error_from_errno(errno);
+    return false;
+}
+
+bool remove_directory(const std::string& path)
+{
+    return rmdir(path.c_str()) == 0;
 }
 
 bool make_writable(const std::string& path)
@@ -124,9 +183,15 @@ bool make_writable(const std::string& path)
     return chmod(path.c_str(), info.st_mode | S_IWUSR) == 0;
 }
 
-bool delete_file(const std::string& path)
+bool delete_file(const std::string& path, FileError& error)
 {
-    return !is_directory(path) && unlink(path.c_str()) == 0;
+    if (directory_exists(path)) {
+        error = {FileFault::directory_in_place, 0};
+        return false;
+    }
+    if (unlink(path.c_str()) == 0) return true;
+    error = error_from_errno(errno);
+    return false;
 }
 
 std::string registry_install_path()

@@ -9,19 +9,55 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 std::string native_path(const std::string& path)
 {
     return path;
 }
 
-static bool write_all(HANDLE file, const std::string& bytes)
+// The last error of a failed call as the player's reason.
+static FileError last_error()
+{
+    DWORD code = GetLastError();
+    switch (code) {
+    case ERROR_ACCESS_DENIED:
+        return {FileFault::access_denied, code};
+    case ERROR_WRITE_PROTECT:
+        return {FileFault::read_only, code};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return {FileFault::in_use, code};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return {FileFault::disk_full, code};
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return {FileFault::exists, code};
+    case ERROR_FILENAME_EXCED_RANGE:
+        return {FileFault::path_too_long, code};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return {FileFault::missing, code};
+    }
+    return {FileFault::other, code};
+}
+
+static bool write_all(HANDLE file, std::string_view bytes, FileError& error)
 {
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD chunk = static_cast<DWORD>(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
         DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) {
+            error = last_error();
+            return false;
+        }
+        if (written == 0) {
+            error = {FileFault::disk_full, ERROR_DISK_FULL};
+            return false;
+        }
         done += written;
     }
     return true;
@@ -33,20 +69,22 @@ bool read_file(const std::string& path, std::string& bytes)
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file, &size) || size.QuadPart > 0x7fffffff) {
-        CloseHandle(file);
-        return false;
+    std::string content;
+    bool sized = GetFileSizeEx(file, &size) != 0;
+    try {
+        if (sized) content.resize(static_cast<size_t>(size.QuadPart));
+    } catch (const std::exception&) {  // bad_alloc or length_error: the file does not fit in memory
+        sized = false;
     }
-    std::string content(static_cast<size_t>(size.QuadPart), '\0');
     size_t done = 0;
-    while (done < content.size()) {
+    while (sized && done < content.size()) {
+        DWORD want = static_cast<DWORD>(content.size() - done > 0x40000000 ? 0x40000000 : content.size() - done);
         DWORD got = 0;
-        if (!ReadFile(file, &content[done], static_cast<DWORD>(content.size() - done), &got, nullptr) || got == 0)
-            break;
+        if (!ReadFile(file, &content[done], want, &got, nullptr) || got == 0) break;
         done += got;
     }
     CloseHandle(file);
-    if (done != content.size()) return false;
+    if (!sized || done != content.size()) return false;
     bytes.swap(content);
     return true;
 }
@@ -63,34 +101,44 @@ bool is_read_only(const std::string& path)
            (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-static bool is_directory(const std::string& path)
+bool is_hidden_or_system(const std::string& path)
+{
+    DWORD attributes = attributes_of(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+}
+
+bool directory_exists(const std::string& path)
 {
     DWORD attributes = attributes_of(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool replace_file(const std::string& path, const std::string& bytes)
+bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
 {
-    if (path.size() > MAX_GAME_PATH || is_read_only(path) || is_directory(path)) return false;
-    size_t slash = path.find_last_of("\\/");
-    std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    for (unsigned attempt = 1; attempt < 4096; ++attempt) {
-        char name[16];
-        std::snprintf(name, sizeof name, "~%x", attempt);
-        std::string temporary = directory + name;
-        if (temporary.size() > MAX_GAME_PATH) return false;
-        HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
-            return false;
-        }
-        bool written = write_all(file, bytes);
-        written = CloseHandle(file) && written;
-        if (written && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-        DeleteFileA(temporary.c_str());
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = last_error();
         return false;
     }
+    bool written = write_all(file, bytes, error);
+    if (!CloseHandle(file) && written) {
+        error = last_error();
+        written = false;
+    }
+    if (!written) DeleteFileA(path.c_str());
+    return written;
+}
+
+bool move_file(const std::string& from, const std::string& to, bool replace, FileError& error)
+{
+    // Wine as root would replace a read-only file; Windows refuses, and so does this layer.
+    if (replace && is_read_only(to)) {
+        error = {FileFault::read_only, 0};
+        return false;
+    }
+    if (MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return true;
+    error = last_error();
     return false;
 }
 
@@ -100,7 +148,8 @@ bool append_file(const std::string& path, const std::string& bytes)
     HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    bool written = write_all(file, bytes);
+    FileError ignored;
+    bool written = write_all(file, bytes, ignored);
     return CloseHandle(file) && written;
 }
 
@@ -109,19 +158,32 @@ bool path_exists(const std::string& path)
     return !path.empty() && attributes_of(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool create_directory(const std::string& path)
+bool create_directory(const std::string& path, FileError& error)
 {
-    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+    error = last_error();
+    return false;
+}
+
+bool remove_directory(const std::string& path)
+{
+    return RemoveDirectoryA(path.c_str()) != 0;
 }
 
 bool make_writable(const std::string& path)
 {
-    return !is_directory(path) && SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+    return !directory_exists(path) && SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
-bool delete_file(const std::string& path)
+bool delete_file(const std::string& path, FileError& error)
 {
-    return DeleteFileA(path.c_str()) != 0;
+    if (directory_exists(path)) {
+        error = {FileFault::directory_in_place, 0};
+        return false;
+    }
+    if (DeleteFileA(path.c_str())) return true;
+    error = last_error();
+    return false;
 }
 
 std::string registry_install_path()

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "platform/os.h"
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #else
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -106,6 +109,58 @@ std::string TempDirectory::listing(const std::string& relative_directory) const
     std::string joined;
     for (const std::string& name : names) joined += name + " ";
     return joined;
+}
+
+std::map<std::string, std::string> TempDirectory::tree() const
+{
+    std::map<std::string, std::string> entries;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+        std::string relative = entry.path().lexically_relative(path_).generic_string();
+        if (entry.is_directory()) {
+            entries[relative + "/"] = "";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            entries[relative] = (is_read_only(entry.path().string()) ? "read-only: " : "") + bytes;
+        }
+    }
+    return entries;
+}
+
+int run_test_in_new_process(const std::string& gtest_filter,
+                            const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    const std::string filter = "--gtest_filter=" + gtest_filter;
+#ifdef _WIN32
+    for (const auto& [name, value] : environment) SetEnvironmentVariableA(name.c_str(), value.c_str());
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string command = "\"" + std::string(program) + "\" " + filter;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessA(program, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                  &process);
+    for (const auto& [name, value] : environment) SetEnvironmentVariableA(name.c_str(), nullptr);
+    if (!started) return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<int>(code);
+#else
+    pid_t child = fork();
+    if (child == 0) {
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        execl("/proc/self/exe", "unit_tests", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+#endif
 }
 
 void set_registry_install_path(const std::string& value)

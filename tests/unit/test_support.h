@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A fresh, empty directory that is removed with everything in it when the test ends.
@@ -32,6 +34,10 @@ public:
     void set_read_only(const std::string& relative_path, bool read_only) const;
     // Names of everything directly in the directory that holds relative_path's target.
     std::string listing(const std::string& relative_directory) const;
+    // Everything under the directory: each file's relative path ("/"-separated) with its bytes and
+    // read-only state, each directory's path with "/" appended and no bytes. Two trees compare equal
+    // when every file is byte-identical and nothing was added or removed.
+    std::map<std::string, std::string> tree() const;
 
 private:
     std::string path_;
@@ -45,3 +51,8 @@ FoodItem pie_item();
 
 // Every field of an item, properties last, for comparing two items with a readable difference.
 std::vector<std::string> item_fields(const FoodItem& item);
+
+// Runs the one test named by gtest_filter in a new process of this test program, with the
+// environment variables given set for it; its exit code, or -1 when it could not be run.
+int run_test_in_new_process(const std::string& gtest_filter,
+                            const std::vector<std::pair<std::string, std::string>>& environment);

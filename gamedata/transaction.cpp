@@ -1,0 +1,310 @@
+/* The journal of a commit, \gamedata\simmerlok.journal: one record a line, fields split by tabs
+ * (neither Windows nor the game's paths hold a tab). It is written whole beside itself and renamed
+ * into place, so it is either absent or complete; "committed" is appended once every file is new.
+ *
+ *   simmerlok journal
+ *   directory	C:\Games\STALKER\gamedata\meshes\food
+ *   file	C:\...\misc\items.ltx	C:\...\misc\~1	C:\...\misc\~2
+ *   file	C:\...\food\pie.ogf	C:\...\food\~1
+ *   committed
+ *
+ * A file record names the target, the temporary that holds its new bytes (empty for a deletion)
+ * and the name its original is renamed to (empty when there was none). Rolling back needs no more:
+ * a set-aside original that exists goes back over the target; a target that had no original and
+ * whose temporary is gone was moved in, and is deleted; leftover temporaries are deleted; the
+ * directories the commit made are removed when empty.
+ */
+#include "gamedata/transaction.h"
+
+#include "gamedata/game_directory.h"
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+struct JournalFile {
+    std::string target;
+    std::string temporary;  // empty for a deletion
+    std::string aside;      // empty when the target had no original
+};
+
+struct Journal {
+    std::vector<std::string> directories;  // made by the commit, parents first
+    std::vector<JournalFile> files;
+    bool committed = false;
+};
+
+const char* const JOURNAL_HEADER = "simmerlok journal";
+const char* const COMMITTED = "committed";
+
+std::string journal_text(const Journal& journal)
+{
+    std::string text = std::string(JOURNAL_HEADER) + "\n";
+    for (const std::string& directory : journal.directories) text += "directory\t" + directory + "\n";
+    for (const JournalFile& file : journal.files)
+        text += "file\t" + file.target + "\t" + file.temporary + "\t" + file.aside + "\n";
+    return text;
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+std::optional<Journal> parse_journal(const std::string& text)
+{
+    std::vector<std::string> lines = split(text, '\n');
+    if (lines.empty() || lines[0] != JOURNAL_HEADER) return std::nullopt;
+    Journal journal;
+    for (const std::string& line : lines) {
+        std::vector<std::string> fields = split(line, '\t');
+        if (fields[0] == "directory" && fields.size() == 2) journal.directories.push_back(fields[1]);
+        if (fields[0] == "file" && fields.size() == 4) journal.files.push_back({fields[1], fields[2], fields[3]});
+        if (fields[0] == COMMITTED) journal.committed = true;
+    }
+    return journal;
+}
+
+FileFailure failure_of(const std::string& path, const FileError& error)
+{
+    return {path, file_fault_reason(error)};
+}
+
+// Counts the commit's renames for the test-only stop.
+class MoveCounter {
+public:
+    MoveCounter()
+    {
+        const char* value = std::getenv(STOP_AFTER_MOVE_VARIABLE);
+        stop_after_ = value != nullptr ? std::strtol(value, nullptr, 10) : 0;
+    }
+    void count()
+    {
+        if (++moves_ == stop_after_) std::_Exit(3);
+    }
+
+private:
+    long moves_ = 0;
+    long stop_after_ = 0;
+};
+
+void remove_directories(const std::vector<std::string>& directories)
+{
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it) remove_directory(*it);
+}
+
+// Puts every file of the journal back as it was before the commit; the first file that could not
+// be put back, when any (the others are still tried).
+std::optional<FileFailure> undo(const Journal& journal)
+{
+    std::optional<FileFailure> first_failure;
+    FileError error;
+    for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) {
+        const JournalFile& file = *it;
+        bool restored = true;
+        if (!file.aside.empty() && path_exists(file.aside)) {
+            restored = move_file(file.aside, file.target, true, error);
+        } else if (file.aside.empty() && !file.temporary.empty() && !path_exists(file.temporary) &&
+                   path_exists(file.target)) {
+            restored = delete_file(file.target, error);  // moved in where nothing was
+        }
+        if (!restored && !first_failure) first_failure = failure_of(file.target, error);
+        if (!file.temporary.empty() && path_exists(file.temporary)) delete_file(file.temporary);
+    }
+    remove_directories(journal.directories);
+    return first_failure;
+}
+
+// Removes what a committed journal left: the set-aside originals and any temporary.
+void finish(const Journal& journal)
+{
+    for (const JournalFile& file : journal.files) {
+        if (!file.aside.empty() && path_exists(file.aside)) {
+            make_writable(file.aside);
+            delete_file(file.aside);
+        }
+        if (!file.temporary.empty() && path_exists(file.temporary)) delete_file(file.temporary);
+    }
+}
+
+// A free "~<hex>" name beside path that no other record of this commit has taken.
+bool reserve_name(const std::string& path, std::set<std::string>& reserved, std::string& name, FileError& error)
+{
+    bool found = try_temporary_names(path, name, error, [&](const std::string& candidate) {
+        if (path_exists(candidate) || reserved.count(candidate) != 0) {
+            error = {FileFault::exists, 0};
+            return false;
+        }
+        return true;
+    });
+    if (found) reserved.insert(name);
+    return found;
+}
+
+bool write_journal(const std::string& path, const Journal& journal, FileError& error)
+{
+    std::string temporary;
+    if (!write_temporary_beside(path, journal_text(journal), temporary, error)) return false;
+    if (move_file(temporary, path, false, error)) return true;
+    delete_file(temporary);
+    return false;
+}
+
+std::optional<std::string> journal_path(const std::string& game_directory)
+{
+    if (game_directory.empty()) return std::nullopt;
+    return game_path(game_directory, JOURNAL_FILE);
+}
+
+// The journal's directory, as a full path.
+std::string parent_of(const std::string& path)
+{
+    return path.substr(0, path.find_last_of("\\/"));
+}
+
+// Undoes a commit that stopped before its end; the failure that stopped it is what is reported.
+FileFailure abandon(const std::string& journal, const Journal& record, const FileFailure& failure)
+{
+    if (!undo(record)) delete_file(journal);
+    return failure;
+}
+
+}  // namespace
+
+void plan_write(FilePlan& plan, const std::string& path, std::string bytes)
+{
+    FileChange change;
+    change.path = path;
+    change.bytes = std::move(bytes);
+    plan.changes.push_back(std::move(change));
+}
+
+void plan_write_view(FilePlan& plan, const std::string& path, std::string_view bytes)
+{
+    FileChange change;
+    change.path = path;
+    change.borrowed = bytes;
+    plan.changes.push_back(std::move(change));
+}
+
+void plan_delete(FilePlan& plan, const std::string& path)
+{
+    FileChange change;
+    change.path = path;
+    change.remove = true;
+    plan.changes.push_back(std::move(change));
+}
+
+std::string_view change_content(const FileChange& change)
+{
+    return change.borrowed ? *change.borrowed : std::string_view(change.bytes);
+}
+
+std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan)
+{
+    std::optional<std::string> journal = journal_path(game_directory);
+    if (!journal) return FileFailure{game_directory + JOURNAL_FILE, file_fault_reason({FileFault::path_too_long, 0})};
+    if (std::optional<FileFailure> unfinished = recover_interrupted_commit(game_directory)) return unfinished;
+
+    // Every check before the first write. A deletion of a file that is not there is no change.
+    std::vector<const FileChange*> changes;
+    for (const FileChange& change : plan.changes) {
+        if (change.remove && !path_exists(change.path) && change.path.size() <= MAX_GAME_PATH) continue;
+        FileError obstacle = write_obstacle(change.path, change.read_only_allowed, change.hidden_counts);
+        if (obstacle.fault != FileFault::none) return failure_of(change.path, obstacle);
+        changes.push_back(&change);
+    }
+    if (changes.empty()) return std::nullopt;
+
+    Journal record;
+    FileError error;
+    std::vector<std::string> directories = {parent_of(*journal)};
+    directories.insert(directories.end(), plan.directories.begin(), plan.directories.end());
+    for (const std::string& directory : directories) {
+        if (directory_exists(directory)) continue;
+        if (!create_directory(directory, error)) {
+            remove_directories(record.directories);
+            return failure_of(directory, error);
+        }
+        record.directories.push_back(directory);
+    }
+
+    std::set<std::string> reserved;
+    for (const FileChange* change : changes) {
+        JournalFile file{change->path, "", ""};
+        bool named = (change->remove || reserve_name(change->path, reserved, file.temporary, error)) &&
+                     (!path_exists(change->path) || reserve_name(change->path, reserved, file.aside, error));
+        if (!named) {
+            remove_directories(record.directories);
+            return failure_of(change->path, error);
+        }
+        record.files.push_back(file);
+    }
+    if (!write_journal(*journal, record, error)) {
+        remove_directories(record.directories);
+        return failure_of(*journal, error);
+    }
+
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!changes[i]->remove && !create_new_file(record.files[i].temporary, change_content(*changes[i]), error))
+            return abandon(*journal, record, failure_of(changes[i]->path, error));
+    }
+    MoveCounter moves;
+    for (const JournalFile& file : record.files) {
+        if (!file.aside.empty()) {
+            if (!move_file(file.target, file.aside, false, error))
+                return abandon(*journal, record, failure_of(file.target, error));
+            moves.count();
+        }
+        if (!file.temporary.empty()) {
+            if (!move_file(file.temporary, file.target, false, error))
+                return abandon(*journal, record, failure_of(file.target, error));
+            moves.count();
+        }
+    }
+    if (!append_file(*journal, std::string(COMMITTED) + "\n"))
+        return abandon(*journal, record, failure_of(*journal, {FileFault::other, 0}));
+    finish(record);
+    delete_file(*journal);
+    return std::nullopt;
+}
+
+std::optional<FileFailure> recover_interrupted_commit(const std::string& game_directory)
+{
+    std::optional<std::string> journal = journal_path(game_directory);
+    if (!journal || !path_exists(*journal)) return std::nullopt;
+    std::string text;
+    if (!read_file(*journal, text)) return failure_of(*journal, {FileFault::in_use, 0});
+    std::optional<Journal> record = parse_journal(text);
+    if (!record) return FileFailure{*journal, "its format is not recognised"};
+    if (record->committed) {
+        finish(*record);
+    } else if (std::optional<FileFailure> failure = undo(*record)) {
+        return failure;
+    }
+    FileError error;
+    if (!delete_file(*journal, error)) return failure_of(*journal, error);
+    return std::nullopt;
+}
+
+std::string file_fault_reason(const FileError& error)
+{
+    switch (error.fault) {
+    case FileFault::read_only: return "it is read-only";
+    case FileFault::hidden_or_system: return "it is hidden or a system file";
+    case FileFault::in_use: return "it is in use by another program";
+    case FileFault::access_denied: return "access is denied";
+    case FileFault::disk_full: return "the disk is full";
+    case FileFault::directory_in_place: return "a directory is in its place";
+    case FileFault::path_too_long: return "its path is longer than 259 characters";
+    default: return "error " + std::to_string(error.code);
+    }
+}

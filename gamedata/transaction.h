@@ -1,0 +1,74 @@
+// All-or-nothing changes to files under a game directory: after a commit either every planned file
+// holds its new bytes (or is deleted), or every file is byte-identical to before, even when the
+// process is killed half-way (the next recovery puts everything back).
+//
+// How to use:
+//   FilePlan plan;
+//   plan.directories.push_back(full path);        // parents first; made when missing
+//   plan_write(plan, full path, std::move(bytes)); // the plan owns the bytes
+//   plan_write_view(plan, full path, view);        // bytes the caller keeps alive until the commit ends
+//   plan_delete(plan, full path);
+//   plan.changes.back().hidden_counts = true;      // refuse a hidden or system target (attachments)
+//   if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) ... report it
+// Every command that writes under a game directory calls recover_interrupted_commit first, and both
+// programs call it on start.
+//
+// A commit checks every target before anything is written, makes the missing directories, writes a
+// journal (JOURNAL_FILE), writes each new content to a temporary file beside its target, renames each
+// original aside and moves each new file in, marks the journal committed, then removes the set-aside
+// originals and the journal. The journal lists every target, its temporary and its set-aside name,
+// and the directories the commit made; rolling back reads the file system to see how far it came.
+#pragma once
+
+#include "platform/os.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where an unfinished commit is recorded, under the game directory.
+constexpr const char* JOURNAL_FILE = "\\gamedata\\simmerlok.journal";
+
+// Test-only: when this environment variable holds a number k, a commit ends the process abruptly
+// right after its k-th rename, so tests can prove that recovery undoes any interrupted commit.
+constexpr const char* STOP_AFTER_MOVE_VARIABLE = "SIMMERLOK_STOP_AFTER_MOVE";
+
+struct FileChange {
+    std::string path;                          // full path of the target, in the system's form
+    bool remove = false;                       // delete the file instead of writing it
+    std::string bytes;                         // the new content, when the plan owns it
+    std::optional<std::string_view> borrowed;  // or the new content, held by the caller
+    bool read_only_allowed = false;            // a read-only target may be replaced or deleted
+    bool hidden_counts = false;                // a hidden or system target is refused
+};
+
+struct FilePlan {
+    std::vector<std::string> directories;  // full paths, parents first; each made when missing
+    std::vector<FileChange> changes;       // at most one per path
+};
+
+// The file that stopped a commit and why, in the player's words ("it is read-only").
+struct FileFailure {
+    std::string path;
+    std::string reason;
+};
+
+void plan_write(FilePlan& plan, const std::string& path, std::string bytes);
+void plan_write_view(FilePlan& plan, const std::string& path, std::string_view bytes);
+void plan_delete(FilePlan& plan, const std::string& path);
+
+// The new content of a change (empty for a deletion).
+std::string_view change_content(const FileChange& change);
+
+// Carries the plan out as one. Nothing when every change is made; otherwise the first file that
+// could not be written, with every file and directory as before.
+std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan);
+
+// Rolls back a commit that a killed process left unfinished (or finishes one that had already
+// committed). Nothing when there was none or it is undone; otherwise the file that could not be put
+// back, and the journal stays for the next try.
+std::optional<FileFailure> recover_interrupted_commit(const std::string& game_directory);
+
+// The reason a failed file operation gives the player: "it is read-only", "error 1234", ...
+std::string file_fault_reason(const FileError& error);

@@ -1,0 +1,73 @@
+// The parts of the OS layer built from its primitives, the same on every system: the temporary-name
+// loop shared by atomic replacement and by the transaction's set-aside originals.
+#include "platform/os.h"
+
+#include <cstdio>
+#include <functional>
+
+// The directory part of path, separator included; empty for a bare name.
+static std::string directory_of(const std::string& path)
+{
+    size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+bool try_temporary_names(const std::string& path, std::string& name, FileError& error,
+                         const std::function<bool(const std::string&)>& attempt)
+{
+    const std::string directory = directory_of(path);
+    for (unsigned number = 1; number < 4096; ++number) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "~%x", number);
+        name = directory + suffix;
+        if (name.size() > MAX_GAME_PATH) {
+            error = {FileFault::path_too_long, 0};
+            return false;
+        }
+        if (attempt(name)) return true;
+        if (error.fault != FileFault::exists) return false;
+    }
+    return false;
+}
+
+bool write_temporary_beside(const std::string& path, std::string_view bytes, std::string& temporary,
+                            FileError& error)
+{
+    return try_temporary_names(path, temporary, error,
+                               [&](const std::string& name) { return create_new_file(name, bytes, error); });
+}
+
+FileError write_obstacle(const std::string& path, bool read_only_allowed, bool hidden_counts)
+{
+    if (path.size() > MAX_GAME_PATH) return {FileFault::path_too_long, 0};
+    if (directory_exists(path)) return {FileFault::directory_in_place, 0};
+    if (!read_only_allowed && is_read_only(path)) return {FileFault::read_only, 0};
+    if (hidden_counts && is_hidden_or_system(path)) return {FileFault::hidden_or_system, 0};
+    return {};
+}
+
+bool replace_file(const std::string& path, std::string_view bytes, FileError* error)
+{
+    FileError own;
+    FileError& failure = error != nullptr ? *error : own;
+    failure = write_obstacle(path, false, false);
+    if (failure.fault != FileFault::none) return false;
+    std::string temporary;
+    if (!write_temporary_beside(path, bytes, temporary, failure)) return false;
+    if (move_file(temporary, path, true, failure)) return true;
+    FileError ignored;
+    delete_file(temporary, ignored);
+    return false;
+}
+
+bool create_directory(const std::string& path)
+{
+    FileError ignored;
+    return create_directory(path, ignored);
+}
+
+bool delete_file(const std::string& path)
+{
+    FileError ignored;
+    return delete_file(path, ignored);
+}

@@ -1,0 +1,172 @@
+// The all-or-nothing commit: every change made, or the whole tree as before, also when a check
+// refuses a target and when the process is killed after any of its renames.
+#include "gamedata/transaction.h"
+
+#include "platform/os.h"
+#include "test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+const char* const GAME_VARIABLE = "SIMMERLOK_TEST_GAME";
+
+// A game directory with a file to replace, a read-only file to replace, a file to delete and one
+// to keep.
+void write_sample_tree(const TempDirectory& game)
+{
+    game.write("\\gamedata\\config\\a.ltx", "old a");
+    game.write("\\gamedata\\config\\ro.ltx", "old ro");
+    game.set_read_only("\\gamedata\\config\\ro.ltx", true);
+    game.write("\\gamedata\\config\\gone.txt", "to delete");
+    game.write("\\gamedata\\keep.txt", "kept");
+}
+
+const Tree SAMPLE_BEFORE = {
+    {"gamedata/", ""},
+    {"gamedata/config/", ""},
+    {"gamedata/config/a.ltx", "old a"},
+    {"gamedata/config/ro.ltx", "read-only: old ro"},
+    {"gamedata/config/gone.txt", "to delete"},
+    {"gamedata/keep.txt", "kept"},
+};
+
+const Tree SAMPLE_AFTER = {
+    {"gamedata/", ""},
+    {"gamedata/config/", ""},
+    {"gamedata/config/a.ltx", "new a"},
+    {"gamedata/config/ro.ltx", "new ro"},
+    {"gamedata/keep.txt", "kept"},
+    {"gamedata/meshes/", ""},
+    {"gamedata/meshes/food/", ""},
+    {"gamedata/meshes/food/pie.ogf", std::string("ogf\0bytes", 9)},
+};
+
+const std::string PIE_OGF("ogf\0bytes", 9);
+
+// Six renames: a.ltx aside and in, pie.ogf in, gone.txt aside, ro.ltx aside and in.
+FilePlan sample_plan(const std::string& game)
+{
+    FilePlan plan;
+    plan.directories = {native_path(game + "\\gamedata\\meshes"), native_path(game + "\\gamedata\\meshes\\food")};
+    plan_write(plan, native_path(game + "\\gamedata\\config\\a.ltx"), "new a");
+    plan_write_view(plan, native_path(game + "\\gamedata\\meshes\\food\\pie.ogf"), PIE_OGF);
+    plan_delete(plan, native_path(game + "\\gamedata\\config\\gone.txt"));
+    plan_delete(plan, native_path(game + "\\gamedata\\config\\never_there.txt"));
+    plan_write(plan, native_path(game + "\\gamedata\\config\\ro.ltx"), "new ro");
+    plan.changes.back().read_only_allowed = true;
+    return plan;
+}
+const int SAMPLE_MOVES = 6;
+
+TEST(transaction_test, commit_writes_deletes_and_makes_directories_leaving_nothing_else)
+{
+    TempDirectory game;
+    write_sample_tree(game);
+    std::optional<FileFailure> failure = commit_plan(game.path(), sample_plan(game.path()));
+    EXPECT_FALSE(failure) << failure->path << ": " << failure->reason;
+    EXPECT_EQ(game.tree(), SAMPLE_AFTER);
+}
+
+TEST(transaction_test, refused_target_leaves_the_tree_as_it_was)
+{
+    struct Case {
+        const char* name;
+        void (*arrange)(const TempDirectory& game);
+        const char* target;  // the change appended to the sample plan
+        const char* reason;
+        bool hidden_counts;
+    };
+    const Case cases[] = {
+        {"read-only", [](const TempDirectory& g) { g.set_read_only("\\gamedata\\keep.txt", true); },
+         "\\gamedata\\keep.txt", "it is read-only", false},
+        {"directory in its place", [](const TempDirectory& g) { g.write("\\gamedata\\keep.txt\\x", "x"); },
+         "\\gamedata\\keep.txt", "a directory is in its place", false},
+#ifdef _WIN32
+        {"hidden attachment",
+         [](const TempDirectory& g) {
+             SetFileAttributesA(g.file("\\gamedata\\keep.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+         },
+         "\\gamedata\\keep.txt", "it is hidden or a system file", true},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory game;
+        write_sample_tree(game);
+        if (std::string(c.name) == "directory in its place") std::remove(game.file("\\gamedata\\keep.txt").c_str());
+        c.arrange(game);
+        const Tree before = game.tree();
+        FilePlan plan = sample_plan(game.path());
+        plan_write(plan, game.file(c.target), "new");
+        plan.changes.back().hidden_counts = c.hidden_counts;
+        std::optional<FileFailure> failure = commit_plan(game.path(), plan);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->path, game.file(c.target));
+        EXPECT_EQ(failure->reason, c.reason);
+        EXPECT_EQ(game.tree(), before);
+    }
+}
+
+TEST(transaction_test, path_over_259_characters_is_refused_before_writing)
+{
+    TempDirectory game;
+    write_sample_tree(game);
+    FilePlan plan = sample_plan(game.path());
+    const std::string too_long = game.file("\\gamedata\\" + std::string(260, 'a'));
+    plan_write(plan, too_long, "x");
+    std::optional<FileFailure> failure = commit_plan(game.path(), plan);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, too_long);
+    EXPECT_EQ(failure->reason, "its path is longer than 259 characters");
+    EXPECT_EQ(game.tree(), SAMPLE_BEFORE);
+}
+
+// Run only inside run_test_in_new_process: commits the sample plan on the directory it is given.
+TEST(transaction_child, commit_sample_plan)
+{
+    const char* game = std::getenv(GAME_VARIABLE);
+    if (game == nullptr) GTEST_SKIP() << "runs only as the child of interrupted_commit_is_undone_by_recovery";
+    EXPECT_FALSE(commit_plan(game, sample_plan(game)));
+}
+
+TEST(transaction_test, interrupted_commit_is_undone_by_recovery_after_every_rename)
+{
+    for (int k = 1; k <= SAMPLE_MOVES + 1; ++k) {
+        SCOPED_TRACE("stopped after rename " + std::to_string(k));
+        TempDirectory game;
+        write_sample_tree(game);
+        int code = run_test_in_new_process("transaction_child.commit_sample_plan",
+                                           {{GAME_VARIABLE, game.path()}, {STOP_AFTER_MOVE_VARIABLE, std::to_string(k)}});
+        if (k > SAMPLE_MOVES) {
+            EXPECT_EQ(code, 0);  // never stopped: the commit ran to its end
+            EXPECT_EQ(game.tree(), SAMPLE_AFTER);
+            continue;
+        }
+        EXPECT_EQ(code, 3);
+        EXPECT_TRUE(game.exists(JOURNAL_FILE));
+        std::optional<FileFailure> failure = recover_interrupted_commit(game.path());
+        EXPECT_FALSE(failure) << failure->path << ": " << failure->reason;
+        EXPECT_EQ(game.tree(), SAMPLE_BEFORE);
+    }
+}
+
+TEST(transaction_test, committed_journal_is_finished_by_recovery)
+{
+    TempDirectory game;
+    game.write("\\gamedata\\a.ltx", "new a");
+    game.write("\\gamedata\\~7", "old a");
+    game.write(JOURNAL_FILE, "simmerlok journal\nfile\t" + game.file("\\gamedata\\a.ltx") + "\t" +
+                                 game.file("\\gamedata\\~6") + "\t" + game.file("\\gamedata\\~7") + "\ncommitted\n");
+    EXPECT_FALSE(recover_interrupted_commit(game.path()));
+    EXPECT_EQ(game.tree(), (Tree{{"gamedata/", ""}, {"gamedata/a.ltx", "new a"}}));
+}
+
+}  // namespace
