@@ -3,6 +3,7 @@
 #include "game_directory_prompt.h"
 #include "gamedata/game_directory.h"
 #include "gamedata/item_section.h"
+#include "gamedata/stand_in_guard.h"
 #include "gamedata/stock_files.h"
 #include "gamedata/string_table.h"
 #include "gamedata/traders.h"
@@ -27,6 +28,10 @@ bool cook_item(HWND cook_options, HWND main_window)
     // A longer directory would make the writers refuse some files and not others: stop up front.
     if (!game_directory_fits(game_directory)) return refuse(cook_options, main_window, DIRECTORY_TOO_LONG);
 
+    if (std::optional<std::string> blocked = stand_in_blocked_path(game_directory, false)) {
+        const std::string text = "The item was not cooked: " + stand_in_refusal_reason(*blocked);
+        return refuse(cook_options, main_window, text.c_str());
+    }
     ensure_stock_files(game_directory);
     const FoodItem item = read_food_item(main_window);
     if (item_already_defined(game_directory, item.name)) return refuse(cook_options, main_window, NAME_EXISTS);

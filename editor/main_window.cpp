@@ -7,6 +7,7 @@
 #include "gamedata/stock_files.h"
 #include "item_file_dialogs.h"
 #include "item_form.h"
+#include "remove_item_dialog.h"
 #include "resource.h"
 #include "text_viewer.h"
 #include "win32ui/dialog_icons.h"
@@ -29,6 +30,12 @@ void close_editor(HWND window)
 static bool confirmed(HWND window, const char* text)
 {
     return ask_ok_cancel(window, text, "Warning");
+}
+
+// Reset and Delete say nothing when they are done; only a refusal or a failure is shown.
+static void show_failure(HWND window, const std::string& text)
+{
+    if (!text.empty()) show_message(window, text.c_str(), "Error");
 }
 
 static void on_command(HWND window, int command)
@@ -62,11 +69,14 @@ static void on_command(HWND window, int command)
         close_editor(window);  // does not return
     case IDM_RESET_GAME_ITEMS:
         if (confirmed(window, "This will reset all Game Item Files back to their original state."))
-            reset_stock_files(resolve_game_directory());
+            show_failure(window, reset_stock_files(resolve_game_directory()));
         break;
     case IDM_DELETE_LOCAL_CONTENT:
         if (confirmed(window, "This will delete all of the local content relative to Item Modification."))
-            delete_stock_files(resolve_game_directory());
+            show_failure(window, delete_stock_files(resolve_game_directory()));
+        break;
+    case IDM_REMOVE_ITEM:
+        open_remove_item(window);
         break;
     case IDM_ICONS_LIST:
         open_text_viewer(VIEWER_ICON_LIST);

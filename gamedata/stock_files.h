@@ -31,11 +31,20 @@ void write_stock_file(const std::string& game_directory, int id, const std::stri
 // when the game directory does not exist.
 void ensure_stock_files(const std::string& game_directory);
 
-// As ensure_stock_files, but writes all six over whatever files are there.
-void reset_stock_files(const std::string& game_directory);
+// The full path of the first stock file that would go from this build's stand-in copy into a real
+// game (stand_in_guard.h): for Cook, a file that is missing; for Reset (all_files), a file whose own
+// copy the store does not keep. Nothing when none would.
+std::optional<std::string> stand_in_blocked_path(const std::string& game_directory, bool all_files);
 
-// Deletes the file at game_directory + relative_path, read-only or not. Silent.
-void delete_game_file(const std::string& game_directory, const std::string& relative_path);
+// Reset Game Items, in one commit: writes each of the six files from the game's own copy the store
+// keeps (\gamedata\simmerlok\originals), else from the embedded copy, over whatever is there (read-only
+// files too), and takes away every item record, since the items are gone from the files. The bytes
+// that attachments replaced stay in the store. Refused before anything is written when a stand-in
+// would go into a real game. The text of the "Error" box, or empty when done or when the game
+// directory does not exist.
+std::string reset_stock_files(const std::string& game_directory);
 
-// Deletes the six files, each attempted whatever became of the others; the directories stay.
-void delete_stock_files(const std::string& game_directory);
+// Delete Local Content, in one commit: deletes those of the six files that exist (read-only ones too;
+// a directory of that name stays) and every item record. The directories stay, and so do the
+// game's own copies and the replaced bytes in the store. The text of the "Error" box, or empty.
+std::string delete_stock_files(const std::string& game_directory);

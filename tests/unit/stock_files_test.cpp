@@ -4,6 +4,8 @@
 #include "stock_source.h"
 #include "test_support.h"
 
+#include <cstdio>
+
 namespace {
 struct Stock {
     const char* relative_path;
@@ -111,4 +113,65 @@ TEST(stock_files_test, default_build_knows_it_carries_stand_ins_and_refuses_them
               "'C:\\Game\\gamedata\\config\\misc\\items.ltx' would be written from this program's stand-in copy, "
               "which must never go into a real game. Please unpack the game's own configuration files first (or "
               "build Simmerlok with them, as its README says). Nothing was changed.");
+}
+
+static const char* const RECORD = "\\gamedata\\simmerlok\\items\\a-ca978112ca1b.ltx";
+static const char* const KEPT_BYTES = "\\gamedata\\simmerlok\\items\\a-ca978112ca1b.previous1";
+
+TEST(stock_files_test, reset_puts_back_the_games_own_files_and_takes_the_records_away)
+{
+    TempDirectory dir;
+    for (const Stock& file : STOCK) dir.write(file.relative_path, "changed by an earlier Cook");
+    dir.write("\\gamedata\\simmerlok\\originals\\items.ltx", "the player's items");
+    dir.write("\\gamedata\\simmerlok\\originals\\string_table_enc_equipment.xml", "the player's table");
+    dir.write(RECORD, "record");
+    dir.write(KEPT_BYTES, "the player's icon sheet");
+    EXPECT_EQ(reset_stock_files(dir.path()), "");
+    EXPECT_EQ(dir.read(ITEMS), "the player's items");
+    EXPECT_EQ(dir.read(STOCK[5].relative_path), "the player's table");
+    EXPECT_EQ(dir.read(DOLG), stock_source("trade_dolg.ltx"));  // nothing kept: the embedded copy
+    EXPECT_EQ(dir.listing("\\gamedata\\simmerlok\\items"), "a-ca978112ca1b.previous1 ");
+    EXPECT_EQ(dir.listing("\\gamedata\\simmerlok\\originals"), "items.ltx string_table_enc_equipment.xml ");
+}
+
+TEST(stock_files_test, delete_takes_the_records_away_and_keeps_what_the_store_kept)
+{
+    TempDirectory dir;
+    dir.write(ITEMS, "items");
+    dir.write("\\gamedata\\simmerlok\\originals\\items.ltx", "the player's items");
+    dir.write(RECORD, "record");
+    dir.write(KEPT_BYTES, "the player's icon sheet");
+    EXPECT_EQ(delete_stock_files(dir.path()), "");
+    EXPECT_FALSE(dir.exists(ITEMS));
+    EXPECT_EQ(dir.listing("\\gamedata\\simmerlok\\items"), "a-ca978112ca1b.previous1 ");
+    EXPECT_EQ(dir.read("\\gamedata\\simmerlok\\originals\\items.ltx"), "the player's items");
+}
+
+// The native test build embeds the project's stand-ins, as the default build does.
+TEST(stock_files_test, stand_ins_never_go_into_a_game_with_fsgame_ltx)
+{
+    TempDirectory dir;
+    for (const Stock& file : STOCK) {
+        dir.write(file.relative_path, "the player's own");
+        if (std::string(file.relative_path) != ITEMS)
+            dir.write(std::string("\\gamedata\\simmerlok\\originals\\") + file.source, "kept");
+    }
+    EXPECT_FALSE(stand_in_blocked_path(dir.path(), true));  // a demo directory: no fsgame.ltx
+
+    dir.write("\\fsgame.ltx", "$game_root$ = false| false| $fs_root$|\r\n");
+    const auto before = dir.tree();
+    // Reset: items.ltx has no kept original.
+    EXPECT_EQ(stand_in_blocked_path(dir.path(), true), dir.file(ITEMS));
+    EXPECT_EQ(reset_stock_files(dir.path()), "The game items were not reset: " + stand_in_refusal_reason(dir.file(ITEMS)));
+    EXPECT_EQ(dir.tree(), before);
+    // Cook: every file is there, so nothing would be restored.
+    EXPECT_FALSE(stand_in_blocked_path(dir.path(), false));
+    std::remove(dir.file(DOLG).c_str());
+    EXPECT_EQ(stand_in_blocked_path(dir.path(), false), dir.file(DOLG));
+
+    dir.write("\\gamedata\\simmerlok\\originals\\items.ltx", "kept items");
+    dir.write(DOLG, "dolg");
+    EXPECT_EQ(reset_stock_files(dir.path()), "");  // every file from its kept original
+    EXPECT_EQ(dir.read(ITEMS), "kept items");
+    EXPECT_EQ(dir.read(DOLG), "kept");
 }

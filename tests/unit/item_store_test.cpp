@@ -1,0 +1,80 @@
+#include "gamedata/item_store.h"
+
+#include "test_support.h"
+
+#include <functional>
+
+static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
+static const char* const ICONS = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
+static const char* const RECORD = "\\gamedata\\simmerlok\\items\\b-3e23e8160039.ltx";
+static const char* const KEPT_ICONS = "\\gamedata\\simmerlok\\items\\b-3e23e8160039.previous1";
+
+// Item b, installed with an icon sheet ("icon sheet") that replaced the player's ("player icons").
+static const char* const RECORD_TEXT =
+    "[item]\r\nname = B\r\nid = b\r\nwhen = 2026-12-12 10:00:00\r\nhow = installed\r\n"
+    "[items_ltx]\r\n|\r\n|[b]\r\n|\r\n"
+    "[attachment_1]\r\nfile = \\gamedata\\textures\\ui\\ui_icon_equipment.dds\r\nsize = 10\r\n"
+    "sha256 = 937ffeca19b7e448669ab203846c23f9550334e9a9beec762fadfb348ed8544d\r\n"
+    "previous_size = 12\r\nprevious_sha256 = 3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee\r\n";
+
+static void write_game_with_b(const TempDirectory& game)
+{
+    game.write(ITEMS, "[bread]\r\n[b]\r\n");
+    game.write(ICONS, "icon sheet");
+    game.write(RECORD, RECORD_TEXT);
+    game.write(KEPT_ICONS, "player icons");
+}
+
+TEST(item_store_test, records_are_read_newest_first_and_damaged_ones_left_out)
+{
+    TempDirectory game;
+    game.write("\\gamedata\\simmerlok\\items\\old.ltx", "[item]\r\nname = Old\r\nid = old\r\nwhen = 2026-01-01 00:00:00\r\nhow = cooked\r\n");
+    game.write("\\gamedata\\simmerlok\\items\\new.ltx", "[item]\r\nname = New\r\nid = new\r\nwhen = 2026-02-01 00:00:00\r\nhow = installed\r\n");
+    game.write("\\gamedata\\simmerlok\\items\\damaged.ltx", "[item]\r\nname = Damaged\r\n");
+    game.write("\\gamedata\\simmerlok\\items\\new.previous1", "[item]\r\nname = Bytes\r\nid = x\r\nwhen = 2027-01-01 00:00:00\r\nhow = cooked\r\n");
+    std::vector<StoredRecord> records = read_item_records(game.path());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].record.name, "New");
+    EXPECT_EQ(records[0].relative_path, "\\gamedata\\simmerlok\\items\\new.ltx");
+    EXPECT_EQ(records[1].record.name, "Old");
+    EXPECT_TRUE(read_item_records(TempDirectory().path()).empty());  // no store yet
+}
+
+TEST(item_store_test, removal_commits_every_file_and_takes_the_record_away)
+{
+    TempDirectory game;
+    write_game_with_b(game);
+    std::vector<StoredRecord> records = read_item_records(game.path());
+    ASSERT_EQ(records.size(), 1u);
+    RemovalOutcome outcome = remove_stored_item(game.path(), records[0]);
+    EXPECT_TRUE(outcome.removed);
+    EXPECT_EQ(outcome.message, "'B' was removed.");
+    EXPECT_EQ(game.read(ITEMS), "[bread]");
+    EXPECT_EQ(game.read(ICONS), "player icons");
+    EXPECT_EQ(game.listing("\\gamedata\\simmerlok\\items"), "");
+}
+
+TEST(item_store_test, refused_or_failed_removal_changes_nothing_and_says_why)
+{
+    struct {
+        const char* name;
+        std::function<void(const TempDirectory&)> change;
+        std::string before_path, after_path;  // the message around items.ltx's full path
+    } cases[] = {
+        {"block edited by hand", [](const TempDirectory& game) { game.write(ITEMS, "[bread]\r\n[b] ; mine\r\n"); },
+         "'B' cannot be removed automatically: '", "' was changed after it was added. Nothing was changed."},
+        {"items.ltx read-only", [](const TempDirectory& game) { game.set_read_only(ITEMS, true); },
+         "'B' was not removed: '", "' could not be written (it is read-only). Nothing was changed."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempDirectory game;
+        write_game_with_b(game);
+        row.change(game);
+        const auto before = game.tree();
+        RemovalOutcome outcome = remove_stored_item(game.path(), read_item_records(game.path()).at(0));
+        EXPECT_FALSE(outcome.removed);
+        EXPECT_EQ(outcome.message, row.before_path + game.file(ITEMS) + row.after_path);
+        EXPECT_EQ(game.tree(), before);
+    }
+}
