@@ -1,7 +1,8 @@
 #include "gamedata/item_store.h"
 
 #include "gamedata/game_directory.h"
-#include "gamedata/transaction.h"
+#include "gamedata/item_section.h"
+#include "gamedata/sha256.h"
 
 #include <algorithm>
 
@@ -11,6 +12,74 @@ static std::optional<std::string> read_game_file(const std::string& game_directo
     std::string bytes;
     if (!path || !read_file(*path, bytes)) return std::nullopt;
     return bytes;
+}
+
+ItemRecord new_item_record(const FoodItem& item, const char* how)
+{
+    ItemRecord record;
+    record.name = item.name;
+    record.id = item_id_of(item.name);
+    record.when = local_time_text();
+    record.how = how;
+    record.items_ltx_block = item_section_text(item);
+    return record;
+}
+
+bool record_string_table_entry(ItemRecord& record, const std::string& before, const std::string& after)
+{
+    static const std::string CLOSING_TAG = "</string_table>";
+    size_t common = 0;
+    while (common < before.size() && common < after.size() && before[common] == after[common]) ++common;
+    if (before.compare(common, CLOSING_TAG.size(), CLOSING_TAG) != 0 || after.size() < common + CLOSING_TAG.size() ||
+        after.compare(after.size() - CLOSING_TAG.size(), CLOSING_TAG.size(), CLOSING_TAG) != 0)
+        return false;
+    record.string_table_entry = after.substr(common, after.size() - CLOSING_TAG.size() - common);
+    record.string_table_dropped = before.substr(common + CLOSING_TAG.size());
+    return true;
+}
+
+void record_attachment(ItemRecord& record, const std::string& relative_path, const std::string& bytes,
+                       const std::optional<std::string>& replaced)
+{
+    AttachmentRecord attachment;
+    attachment.relative_path = relative_path;
+    attachment.size = bytes.size();
+    attachment.sha256 = sha256_hex(bytes);
+    if (replaced) {
+        attachment.replaced = true;
+        attachment.previous_size = replaced->size();
+        attachment.previous_sha256 = sha256_hex(*replaced);
+    }
+    record.attachments.push_back(attachment);
+}
+
+bool plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
+                     const std::vector<ConfigurationBefore>& changed_configuration,
+                     const std::vector<std::optional<std::string>>& replaced)
+{
+    FilePlan store;
+    for (const char* relative : {"\\gamedata", STORE_DIRECTORY, ORIGINALS_DIRECTORY, RECORDS_DIRECTORY}) {
+        std::optional<std::string> path = game_path(game_directory, relative);
+        if (!path) return false;
+        store.directories.push_back(*path);
+    }
+    for (const ConfigurationBefore& changed : changed_configuration) {
+        std::optional<std::string> path = game_path(game_directory, original_relative_path(changed.relative_path));
+        if (!path) return false;
+        if (!path_exists(*path)) plan_write_view(store, *path, *changed.bytes);  // the first change only
+    }
+    const std::string record_path = record_relative_path(record.id);
+    std::optional<std::string> path = game_path(game_directory, record_path);
+    if (!path) return false;
+    plan_write(store, *path, item_record_text(record));
+    for (size_t i = 0; i < replaced.size(); ++i) {
+        if (!replaced[i]) continue;
+        if (!(path = game_path(game_directory, previous_bytes_relative_path(record_path, i + 1)))) return false;
+        plan_write_view(store, *path, *replaced[i]);
+    }
+    plan.directories.insert(plan.directories.end(), store.directories.begin(), store.directories.end());
+    for (FileChange& change : store.changes) plan.changes.push_back(std::move(change));
+    return true;
 }
 
 std::vector<StoredRecord> read_item_records(const std::string& game_directory)

@@ -3,6 +3,10 @@
 
 #include "gamedata/item_record.h"
 #include "gamedata/item_removal.h"
+#include "gamedata/transaction.h"
+#include "model/food_item.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -15,6 +19,32 @@ struct StoredRecord {
 // Every record of the game directory that can be read, in the order Remove Item lists them. A
 // record that cannot be read or parsed is left out (and left alone).
 std::vector<StoredRecord> read_item_records(const std::string& game_directory);
+
+// A new record for item, added now (local time) by how (HOW_COOKED or HOW_INSTALLED), with the block
+// that appending the item's section adds to items.ltx. The other parts are added as they are planned.
+ItemRecord new_item_record(const FoodItem& item, const char* how);
+
+// Records the string table entry from the table before and after the entry went in; false, record
+// unchanged, when after is not before with one entry inserted before the closing tag.
+bool record_string_table_entry(ItemRecord& record, const std::string& before, const std::string& after);
+
+// Records an attachment written to relative_path, and the bytes it replaces (nothing: a new file).
+void record_attachment(ItemRecord& record, const std::string& relative_path, const std::string& bytes,
+                       const std::optional<std::string>& replaced);
+
+// A configuration file that the commit changes, with its bytes before the item went in.
+struct ConfigurationBefore {
+    const char* relative_path;
+    const std::string* bytes;  // kept alive by the caller until the commit ends
+};
+
+// Adds the store to the commit that adds record's item: the game's own copy of each configuration
+// file changed for the first time, the record, and the bytes each attachment replaced (replaced[i]
+// for record.attachments[i], the caller keeping them alive). False, plan unchanged, when a path of
+// the store would be too long.
+bool plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
+                     const std::vector<ConfigurationBefore>& changed_configuration,
+                     const std::vector<std::optional<std::string>>& replaced);
 
 // What Remove Item shows after it: removed, or why not (title "Error").
 struct RemovalOutcome {

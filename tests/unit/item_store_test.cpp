@@ -78,3 +78,63 @@ TEST(item_store_test, refused_or_failed_removal_changes_nothing_and_says_why)
         EXPECT_EQ(game.tree(), before);
     }
 }
+
+TEST(item_store_test, string_table_entry_and_dropped_tail_are_read_from_before_and_after)
+{
+    struct {
+        const char* name;
+        std::string before, after;
+        bool recorded;
+        std::string entry, dropped;
+    } cases[] = {
+        {"as shipped", "<string_table>\r\n</string_table>\r\n", "<string_table>\r\n\t<s/>\r\n</string_table>", true,
+         "\t<s/>\r\n", "\r\n"},
+        {"closing tag in a comment first", "<!-- </string_table> -->\r\n</string_table>",
+         "<!-- </string_table> -->\r\n\t<s/>\r\n</string_table>", true, "\t<s/>\r\n", ""},
+        {"no closing tag after", "<string_table>\r\n</string_table>", "<string_table>\r\n\t<s/>\r\n", false, "", ""},
+        {"unchanged", "<string_table>\r\n</string_table>", "<string_table>\r\n</string_table>", false, "", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ItemRecord record;
+        EXPECT_EQ(record_string_table_entry(record, row.before, row.after), row.recorded);
+        EXPECT_EQ(record.string_table_entry, row.entry);
+        EXPECT_EQ(record.string_table_dropped, row.dropped);
+    }
+}
+
+TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced_bytes)
+{
+    TempDirectory game;
+    game.write(ITEMS, "[bread]\r\n");
+    game.write(ICONS, "player icons");
+    auto add_item = [&](const std::string& name, const std::string& icon_sheet) {
+        FoodItem item = pie_item();
+        item.name = name;
+        ItemRecord record = new_item_record(item, HOW_INSTALLED);
+        const std::string items_before = game.read(ITEMS);
+        const std::vector<std::optional<std::string>> replaced = {game.read(ICONS)};  // alive until the commit
+        record_attachment(record, ICONS, icon_sheet, replaced[0]);
+        FilePlan plan;
+        plan_write(plan, game.file(ITEMS), items_before + record.items_ltx_block);
+        plan_write(plan, game.file(ICONS), icon_sheet);
+        ASSERT_TRUE(plan_item_store(plan, game.path(), record, {{ITEMS, &items_before}}, replaced));
+        ASSERT_FALSE(commit_plan(game.path(), plan));
+    };
+    add_item("B", "icon sheet");
+    add_item("C", "C's sheet");
+    EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\items.ltx"), "[bread]\r\n");  // not overwritten by C
+    EXPECT_EQ(game.read(KEPT_ICONS), "player icons");
+    EXPECT_EQ(game.read("\\gamedata\\simmerlok\\items\\c-2e7d2c03a950.previous1"), "icon sheet");
+
+    std::vector<StoredRecord> records = read_item_records(game.path());
+    ASSERT_EQ(records.size(), 2u);
+    const StoredRecord& b = records[0].record.name == "B" ? records[0] : records[1];
+    EXPECT_EQ(b.relative_path, RECORD);
+    EXPECT_EQ(b.record.how, "installed");
+    EXPECT_EQ(b.record.when.size(), 19u);
+    ASSERT_EQ(b.record.attachments.size(), 1u);
+    EXPECT_EQ(b.record.attachments[0].sha256, "937ffeca19b7e448669ab203846c23f9550334e9a9beec762fadfb348ed8544d");
+    EXPECT_EQ(b.record.attachments[0].previous_sha256,
+              "3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee");
+}
