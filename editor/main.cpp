@@ -1,4 +1,6 @@
 // The editor's entry point: one instance at a time, then the main window until it closes.
+#include "gamedata/game_directory.h"
+#include "gamedata/transaction.h"
 #include "main_window.h"
 #include "resource.h"
 
@@ -11,6 +13,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // Never closed: the mutex lives exactly as long as this process.
     CreateMutexA(nullptr, FALSE, EDITOR_MUTEX);
     if (GetLastError() == ERROR_ALREADY_EXISTS) ExitProcess(0);
+    // A commit that a killed editor left half done is rolled back before anything reads the game.
+    recover_interrupted_commit(registry_game_directory());
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_window_proc, 0);
     return 0;  // only when the window could not be created; close_editor ends the process
 }

@@ -1,9 +1,10 @@
 #include "remove_item_dialog.h"
 
-#include "dialog_support.h"
 #include "game_directory_prompt.h"
 #include "gamedata/item_store.h"
 #include "resource.h"
+#include "win32ui/dialog_icons.h"
+#include "win32ui/message_boxes.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ static void remove_selected_item(HWND dialog, RemoveItemState& state)
     const std::string question = "Remove '" + stored.record.name +
                                  "' from the game? Its section, text and trader lines are taken out, and every "
                                  "file it replaced is put back.";
-    if (MessageBoxA(dialog, question.c_str(), "Warning", MB_OKCANCEL | MB_TOPMOST) != IDOK) return;
+    if (!ask_ok_cancel(dialog, question.c_str(), "Warning")) return;
     RemovalOutcome outcome = remove_stored_item(state.game_directory, stored);
     show_message(dialog, outcome.message.c_str(), outcome.removed ? "Success" : "Error");
     fill_record_list(dialog, state);

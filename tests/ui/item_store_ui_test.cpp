@@ -1,0 +1,114 @@
+// The store as a player meets it: Cook and Install keep what they replace, Remove Item takes one item
+// out again, Reset puts back the game's own files, and stand-in files never reach a real game.
+#include "editor_session.h"
+#include "gamedata/traders.h"
+#include "installer/resource.h"
+#include "package/package_format.h"
+
+#include <regex>
+
+static const std::string INSTALLER = windows_path(INSTALLER_PROGRAM);
+static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
+static const char* const STRING_TABLE = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
+static const char* const ICON_SHEET = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
+static const char* const AK74 = "\\gamedata\\meshes\\weapons\\wpn_ak74\\wpn_ak74.ogf";
+
+class ItemStoreTest : public EditorSession {
+protected:
+    // A real game: fsgame.ltx beside gamedata, its own configuration files (not the stand-ins), a
+    // custom icon sheet and one of the game's own models.
+    void put_players_game()
+    {
+        game.write("\\fsgame.ltx", "$game_root$ = false| false| $fs_root$|\r\n");
+        std::map<std::string, std::string> trade_files;
+        for (const TraderRow& row : TRADER_ROWS) trade_files[row.relative_path] += std::string("\r\n") + row.header;
+        for (const auto& [path, headers] : trade_files) game.write(path, "; the player's own trade file" + headers);
+        game.write(ITEMS, "; the player's own items\r\n[bread]:identity_immunities\r\ninv_name = bread\r\ncost = 40");
+        game.write(STRING_TABLE, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<string_table>\r\n"
+                                 "\t<string id=\"mine\">\r\n\t\t<text>Mine</text>\r\n\t</string>\r\n</string_table>\r\n");
+        game.write(ICON_SHEET, "the player's icon sheet");
+        game.write(AK74, "the game's own ak74");
+    }
+
+    void fill_item(const std::string& name)
+    {
+        set_control_text(main_window, IDC_FOOD_NAME, name);
+        set_control_text(main_window, IDC_FOOD_MODEL, "food\\conserv1.ogf");
+        set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Baked & sweet.");
+    }
+
+    // Cooks the form under name, with traders.
+    void cook(const std::string& name)
+    {
+        fill_item(name);
+        HWND options = open_dialog(IDC_COOK, "Cook Options");
+        ASSERT_NE(options, nullptr);
+        set_checked(options, IDC_SUPPLY_TO_TRADERS, true);
+        click_button(options, IDC_COOK_NOW);
+        EXPECT_EQ(answer_message_box(editor, "Success"), "Cooking completed.");
+        close_window(options);
+        ASSERT_TRUE(wait_for_window_closed(options));
+    }
+
+    // Installs an item whose package replaces the icon sheet and the game's own ak74 model.
+    void install_rye_loaf(const TempDirectory& export_directory)
+    {
+        FoodItem item = pie_item();
+        item.name = "Rye Loaf";
+        item.model = "weapons\\wpn_ak74\\wpn_ak74.ogf";
+        const std::string model = "the author's ak74", hud_model = "the author's ak74 hud",
+                          icon_sheet = "the author's whole icon sheet";
+        PackageAttachments attachments;
+        attachments.model = &model;
+        attachments.hud_model = &hud_model;
+        attachments.icon_sheet = &icon_sheet;
+        std::string package = build_package(item, "Vasya", "", "bob", attachments);
+        scramble_package(package);
+        export_directory.write("\\Rye.zpk", package);
+        ASSERT_TRUE(CopyFileA(INSTALLER.c_str(), export_directory.file("\\Rye.exe").c_str(), FALSE));
+        RunningProgram installer;
+        ASSERT_TRUE(start_program(export_directory.file("\\Rye.exe"), export_directory.path(), installer));
+        HWND window = wait_for_window(installer, "#32770", "S.T.A.L.K.E.R Installer");
+        ASSERT_NE(window, nullptr);
+        click_button(window, IDC_INSTALL);
+        EXPECT_EQ(answer_message_box(installer, "Success"), "Installation Completed.");
+        close_window(window);
+        DWORD exit_code = 0;
+        EXPECT_TRUE(wait_for_exit(installer, exit_code));
+    }
+
+    HWND open_remove_item() { return open_dialog(IDM_REMOVE_ITEM, "Remove Item"); }
+
+    // Selects the line of the list that starts with name + " (" and presses Remove; answers the
+    // question with OK and returns the text of the box titled title that follows.
+    std::string remove(HWND dialog, const std::string& name, const std::string& title)
+    {
+        std::vector<std::string> lines = list_box_items(dialog, IDC_RECORD_LIST);
+        size_t line = 0;
+        while (line < lines.size() && lines[line].rfind(name + " (", 0) != 0) ++line;
+        EXPECT_LT(line, lines.size()) << name << " not listed";
+        SendDlgItemMessageA(dialog, IDC_RECORD_LIST, LB_SETCURSEL, line, 0);
+        click_button(dialog, IDC_REMOVE_RECORD);
+        EXPECT_EQ(answer_message_box(editor, "Warning"),
+                  "Remove '" + name + "' from the game? Its section, text and trader lines are taken out, and every "
+                                      "file it replaced is put back.");
+        return answer_message_box(editor, title);
+    }
+};
+
+TEST_F(ItemStoreTest, stand_in_build_refuses_to_cook_into_a_real_game_without_its_files)
+{
+    game.write("\\fsgame.ltx", "$game_root$ = false| false| $fs_root$|\r\n");
+    const auto before = game.tree();
+    start_editor();
+    fill_item("Apple Pie");
+    HWND options = open_dialog(IDC_COOK, "Cook Options");
+    ASSERT_NE(options, nullptr);
+    click_button(options, IDC_COOK_NOW);
+    EXPECT_EQ(answer_message_box(editor, "Error"),
+              "The item was not cooked: '" + game.file("\\gamedata\\config\\misc\\trade_barman.ltx") +
+                  "' would be written from this program's stand-in copy, which must never go into a real game. "
+                  "Please unpack the game's own configuration files first (or build Simmerlok with them, as its "
+                  "README says). Nothing was changed.");
+    EXPECT_EQ(game.tree(), before);
+}
