@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds both programs for Windows and starts the editor under Wine. With no game registered in the
-# project's Wine prefix, a demo game directory (the stand-in stock files) is made and registered.
+# project's Wine prefix, a demo game directory (the stand-in stock files, and no fsgame.ltx, so that
+# the editor may restore stand-ins there) is made and registered.
 # Without a display it runs under Xvfb, saves a screenshot of the main window and closes it.
 # WINDOWS_BUILD (default build/windows) and SHOT (default build/simmerlok-main-window.png) may be set.
 set -euo pipefail
