@@ -11,6 +11,7 @@
 #include "resource.h"
 #include "text_viewer.h"
 #include "win32ui/dialog_icons.h"
+#include "win32ui/escape_key.h"
 #include "win32ui/message_boxes.h"
 
 static HWND main_window = nullptr;
@@ -66,7 +67,8 @@ static void on_command(HWND window, int command)
         save_item_as(window);
         break;
     case IDM_EXIT:
-        close_editor(window);  // does not return
+        close_editor(window);
+        break;
     case IDM_RESET_GAME_ITEMS:
         if (confirmed(window, "This will reset all Game Item Files back to their original state."))
             show_failure(window, reset_stock_files(resolve_game_directory()));
@@ -96,13 +98,16 @@ INT_PTR CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_INITDIALOG:
         main_window = window;
         set_dialog_icons(window);
+        // Escape in the description field would post WM_CLOSE and lose the form.
+        ignore_escape(GetDlgItem(window, IDC_FOOD_DESCRIPTION));
         fill_item_form(window);
         return TRUE;
     case WM_COMMAND:
         on_command(window, LOWORD(wparam));
         return TRUE;
-    case WM_CLOSE:
+    case WM_CLOSE:  // the close box; Escape in the description field is kept from sending it
         close_editor(window);
+        break;
     }
     return FALSE;
 }

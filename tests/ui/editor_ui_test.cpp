@@ -136,6 +136,18 @@ TEST_F(EditorTest, clr_empties_only_the_property_list)
     EXPECT_EQ(control_text(main_window, IDC_PROPERTY_VALUE), "7");
 }
 
+TEST_F(EditorTest, escape_in_the_description_keeps_the_editor_and_the_form)
+{
+    start_editor();
+    set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Crusty loaf");
+    press_escape_on(GetDlgItem(main_window, IDC_FOOD_DESCRIPTION));
+    Sleep(UI_ABSENCE_MS);
+    EXPECT_TRUE(IsWindowVisible(main_window)) << "Escape closed the editor";
+    EXPECT_EQ(control_text(main_window, IDC_FOOD_DESCRIPTION), "Crusty loaf");
+    EXPECT_EQ(control_text(main_window, IDC_FOOD_NAME), "Bread");
+    EXPECT_EQ(property_count(), 6u);
+}
+
 TEST_F(EditorTest, clear_all_and_escape_blank_the_form)
 {
     struct {

@@ -182,9 +182,14 @@ void press_escape(HWND window)
     info.cbSize = sizeof info;
     HWND target = window;
     if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus) target = info.hwndFocus;
+    press_escape_on(target);
+}
+
+void press_escape_on(HWND control)
+{
     const UINT scan = MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC);
-    PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, 1 | (scan << 16));
-    PostMessageA(target, WM_KEYUP, VK_ESCAPE, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+    PostMessageA(control, WM_KEYDOWN, VK_ESCAPE, 1 | (scan << 16));
+    PostMessageA(control, WM_KEYUP, VK_ESCAPE, 1 | (scan << 16) | (1u << 30) | (1u << 31));
 }
 
 static BOOL CALLBACK find_text_static(HWND child, LPARAM lparam)

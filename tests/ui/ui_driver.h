@@ -66,6 +66,9 @@ void close_window(HWND window);
 // dialog manager turns it into command 2 as it does for a player.
 void press_escape(HWND window);
 
+// Presses and releases Escape on control, as when it has the focus.
+void press_escape_on(HWND control);
+
 // The text of a message box (its Static child that carries text).
 std::string message_box_text(HWND box);
 
