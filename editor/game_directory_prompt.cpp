@@ -10,17 +10,26 @@
 static std::string game_directory;     // the directory last found or typed
 static bool directory_chosen = false;  // the prompt has been shown: the registry is not read again
 
+// The prompt's answer, handed to its procedure with WM_INITDIALOG and kept as the dialog's user data.
+struct DirectoryAnswer {
+    bool given = false;  // "OK" was pressed
+    std::string directory;
+};
+
 // "OK" takes the field's text whole, unchecked; the close box keeps the old directory. Every other
 // command, Escape's included, is ignored.
-static INT_PTR CALLBACK directory_prompt_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
+static INT_PTR CALLBACK directory_prompt_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         set_dialog_icons(dialog);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDC_DIRECTORY_OK) {
-            game_directory = dialog_item_text(dialog, IDC_DIRECTORY_FIELD, MAX_GAME_PATH);
+            DirectoryAnswer& answer = *reinterpret_cast<DirectoryAnswer*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            answer.given = true;
+            answer.directory = dialog_item_text(dialog, IDC_DIRECTORY_FIELD, MAX_GAME_PATH);
             EndDialog(dialog, 0);
         }
         return TRUE;
@@ -33,8 +42,10 @@ static INT_PTR CALLBACK directory_prompt_proc(HWND dialog, UINT message, WPARAM 
 
 void prompt_game_directory()
 {
+    DirectoryAnswer answer;
     DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DIRECTORY_PROMPT), GetForegroundWindow(),
-                    directory_prompt_proc, 0);
+                    directory_prompt_proc, reinterpret_cast<LPARAM>(&answer));
+    if (answer.given) game_directory = answer.directory;
     directory_chosen = true;
 }
 

@@ -81,10 +81,10 @@ static void on_command(HWND window, int command)
         open_remove_item(window);
         break;
     case IDM_ICONS_LIST:
-        open_text_viewer(VIEWER_ICON_LIST);
+        open_text_viewer(ViewerMode::icon_list);
         break;
     case IDM_AUTO_DEBUG:
-        open_text_viewer(VIEWER_AUTO_DEBUG);
+        open_text_viewer(ViewerMode::auto_debug);
         break;
     case IDM_SET_DIRECTORY:
         prompt_game_directory();

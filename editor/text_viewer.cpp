@@ -14,8 +14,12 @@
 
 #include <string>
 
-static unsigned viewer_mode = VIEWER_AUTO_DEBUG;  // written only when a viewer opens
 static bool viewer_open = false;
+
+// What one opening of the viewer shows, handed to its procedure with WM_INITDIALOG.
+struct ViewerRequest {
+    ViewerMode mode;
+};
 
 // Caption and sizes in pixels of each mode; the template's size only centres the window.
 struct ViewerLayout {
@@ -23,10 +27,8 @@ struct ViewerLayout {
     int window_width, window_height;
     int text_width, text_height;
 };
-static const ViewerLayout VIEWER_LAYOUTS[] = {
-    {"Auto Debug", 290, 150, 285, 130},  // VIEWER_AUTO_DEBUG
-    {"Icon List", 195, 235, 190, 215},   // VIEWER_ICON_LIST
-};
+static const ViewerLayout AUTO_DEBUG_LAYOUT = {"Auto Debug", 290, 150, 285, 130};
+static const ViewerLayout ICON_LIST_LAYOUT = {"Icon List", 195, 235, 190, 215};
 
 // The text of one field of the main window, whole: the report cuts each reading itself.
 static std::string whole_text(HWND main_window, int id)
@@ -75,20 +77,23 @@ static void lay_out_viewer(HWND viewer, const ViewerLayout& layout)
 }
 
 // No buttons and no commands: the viewer closes only by its close box.
-static INT_PTR CALLBACK text_viewer_proc(HWND viewer, UINT message, WPARAM, LPARAM)
+static INT_PTR CALLBACK text_viewer_proc(HWND viewer, UINT message, WPARAM, LPARAM lparam)
 {
     switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         set_dialog_icons(viewer);
-        lay_out_viewer(viewer, VIEWER_LAYOUTS[viewer_mode]);
         // Computed afresh each time a viewer opens; the Icon List shows its table from the top.
-        if (viewer_mode == VIEWER_ICON_LIST) {
+        const ViewerRequest& request = *reinterpret_cast<const ViewerRequest*>(lparam);
+        if (request.mode == ViewerMode::icon_list) {
+            lay_out_viewer(viewer, ICON_LIST_LAYOUT);
             SetDlgItemTextA(viewer, IDC_VIEWER_TEXT, ICON_TABLE);
         } else {
+            lay_out_viewer(viewer, AUTO_DEBUG_LAYOUT);
             SetDlgItemTextA(viewer, IDC_VIEWER_TEXT, "");
             viewer_append(viewer, auto_debug_text(main_window_handle()));
         }
         return TRUE;
+    }
     case WM_CLOSE:
         viewer_open = false;
         EndDialog(viewer, 0);
@@ -97,11 +102,12 @@ static INT_PTR CALLBACK text_viewer_proc(HWND viewer, UINT message, WPARAM, LPAR
     return FALSE;
 }
 
-void open_text_viewer(unsigned mode)
+void open_text_viewer(ViewerMode mode)
 {
-    if (viewer_open || mode >= std::size(VIEWER_LAYOUTS)) return;
-    viewer_mode = mode;
+    if (viewer_open) return;
     viewer_open = true;
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_TEXT_VIEWER), nullptr, text_viewer_proc, 0);
+    const ViewerRequest request = {mode};
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_TEXT_VIEWER), nullptr, text_viewer_proc,
+                    reinterpret_cast<LPARAM>(&request));
     viewer_open = false;  // also when the dialog could not be created
 }

@@ -2,9 +2,8 @@
 // viewer is open at a time.
 #pragma once
 
-constexpr unsigned VIEWER_AUTO_DEBUG = 0;
-constexpr unsigned VIEWER_ICON_LIST = 1;
+enum class ViewerMode { auto_debug, icon_list };
 
 // Opens a viewer in mode, modal and without owner, and returns when it closes; does nothing while a
 // viewer is already open.
-void open_text_viewer(unsigned mode);
+void open_text_viewer(ViewerMode mode);
