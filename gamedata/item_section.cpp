@@ -49,31 +49,40 @@ std::string item_section_text(const FoodItem& item)
     return text;
 }
 
-// The text of items.ltx up to its first zero byte; nothing when it cannot be read.
-static std::optional<std::string> items_ltx_text(const std::string& game_directory)
+// The bytes of items.ltx; nothing when it cannot be read.
+static std::optional<std::string> items_ltx_bytes(const std::string& game_directory)
 {
     std::optional<std::string> path = game_path(game_directory, ITEMS_LTX);
     std::string bytes;
     if (!path || !read_file(*path, bytes)) return std::nullopt;
+    return bytes;
+}
+
+// A file's text: its bytes up to the first zero byte.
+static std::string text_of(const std::string& bytes)
+{
     return bytes.substr(0, bytes.find('\0'));
 }
 
 bool item_name_exists(const std::string& game_directory, const std::string& name)
 {
-    std::optional<std::string> text = items_ltx_text(game_directory);
-    return text && !text->empty() && text->find(name) != std::string::npos;
+    std::optional<std::string> bytes = items_ltx_bytes(game_directory);
+    // The empty name occurs in every file of at least one byte, also when its text is empty.
+    if (!bytes || bytes->empty()) return false;
+    return text_of(*bytes).find(name) != std::string::npos;
 }
 
 bool item_section_exists(const std::string& game_directory, const std::string& name)
 {
-    std::optional<std::string> text = items_ltx_text(game_directory);
-    if (!text) return false;
+    std::optional<std::string> bytes = items_ltx_bytes(game_directory);
+    if (!bytes) return false;
+    const std::string text = text_of(*bytes);
     const std::string header = "[" + item_id_of(name) + "]";
     // A header counts at the start of a line, after any blanks; elsewhere it is a comment or a value.
     for (size_t line_start = 0;;) {
-        size_t first = text->find_first_not_of(" \t", line_start);
-        if (first != std::string::npos && text->compare(first, header.size(), header) == 0) return true;
-        size_t line_end = text->find('\n', line_start);
+        size_t first = text.find_first_not_of(" \t", line_start);
+        if (first != std::string::npos && text.compare(first, header.size(), header) == 0) return true;
+        size_t line_end = text.find('\n', line_start);
         if (line_end == std::string::npos) return false;
         line_start = line_end + 1;
     }

@@ -10,8 +10,9 @@
 // the property lines and the slot and HUD lines; every line ends with CR LF.
 std::string item_section_text(const FoodItem& item);
 
-// True when name occurs anywhere in items.ltx (exact bytes, up to the file's first zero byte).
-// False when the file is missing, unreadable or empty.
+// True when name occurs anywhere in items.ltx (exact bytes, up to the file's first zero byte); the
+// empty name occurs in every file of at least one byte. False when the file is missing, unreadable
+// or empty.
 bool item_name_exists(const std::string& game_directory, const std::string& name);
 
 // True when items.ltx already has a section named by the name's item id ("[bread_a]" for "bread a").

@@ -192,12 +192,15 @@ std::string registry_install_path()
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\GSC Game World\\STALKER-SHOC", 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS)
         return std::string();
-    char value[MAX_GAME_PATH + 1] = {};
-    DWORD size = sizeof value - 1;  // keep room for a terminator the registry may not have stored
+    // Room for the longest path and the terminator the registry stores with it, plus one byte that
+    // stays zero should the value have been stored without one.
+    char value[MAX_GAME_PATH + 2] = {};
+    DWORD size = MAX_GAME_PATH + 1;
     LONG status = RegQueryValueExA(key, "InstallPath", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return std::string();
-    return std::string(value, strnlen(value, size));
+    const size_t length = strnlen(value, size);
+    if (status != ERROR_SUCCESS || length > MAX_GAME_PATH) return std::string();
+    return std::string(value, length);
 }
 
 std::string user_name()

@@ -73,7 +73,7 @@ static std::string logon_name()
     return GetUserNameA(name, &size) ? name : "";
 }
 
-class EditorWindowTest : public EditorSession {
+class EditorWindowSession : public EditorSession {
 protected:
     TempDirectory export_directory;
 
@@ -110,7 +110,7 @@ protected:
     }
 };
 
-using ExportTest = EditorWindowTest;
+using export_ui_test = EditorWindowSession;
 
 static std::string file_bytes(const std::string& path)
 {
@@ -119,7 +119,7 @@ static std::string file_bytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST_F(ExportTest, exported_pair_carries_the_form_and_installs_into_another_game)
+TEST_F(export_ui_test, exported_pair_carries_the_form_and_installs_into_another_game)
 {
     game.write(MODEL, MODEL_BYTES);
     game.write(HUD_MODEL, HUD_MODEL_BYTES);
@@ -188,7 +188,7 @@ TEST_F(ExportTest, exported_pair_carries_the_form_and_installs_into_another_game
     EXPECT_EQ(other_game.read(ICON_SHEET), ICON_SHEET_BYTES);
 }
 
-TEST_F(ExportTest, missing_or_empty_game_files_stop_before_anything_is_written)
+TEST_F(export_ui_test, missing_or_empty_game_files_stop_before_anything_is_written)
 {
     enum Sheet { SHEET_ABSENT, SHEET_PRESENT, SHEET_DIRECTORY };
     struct {
@@ -229,7 +229,22 @@ TEST_F(ExportTest, missing_or_empty_game_files_stop_before_anything_is_written)
     }
 }
 
-TEST_F(ExportTest, pair_that_would_not_serve_is_reported_not_completed)
+TEST_F(export_ui_test, model_path_without_ogf_has_no_hud_model_and_writes_nothing)
+{
+    // Both files a careless HUD rule could settle on are there; the rule names none.
+    game.write("\\gamedata\\meshes\\food\\bread", MODEL_BYTES);
+    game.write("\\gamedata\\meshes\\food\\bread_hud.ogf", HUD_MODEL_BYTES);
+    start_editor();
+    set_control_text(main_window, IDC_FOOD_MODEL, "food\\bread");
+    HWND options = open_export_options();
+    ASSERT_NE(options, nullptr);
+    set_checked(options, IDC_EXPORT_MODEL, true);
+    EXPECT_EQ(export_as(options, export_directory.file("\\Pie.exe"), "Error"),
+              "3D Model HUD File could not be located, turn off Export 3D Model.");
+    EXPECT_EQ(export_directory.listing(""), "");
+}
+
+TEST_F(export_ui_test, pair_that_would_not_serve_is_reported_not_completed)
 {
     // A model path out of the meshes directory: every installer would refuse the package.
     game.write("\\gamedata\\textures\\ui\\bread.ogf", MODEL_BYTES);
@@ -257,7 +272,7 @@ TEST_F(ExportTest, pair_that_would_not_serve_is_reported_not_completed)
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; })) << "dialog left disabled";
 }
 
-TEST_F(ExportTest, text_a_package_cannot_carry_is_refused_before_anything_is_written)
+TEST_F(export_ui_test, text_a_package_cannot_carry_is_refused_before_anything_is_written)
 {
     start_editor();
     set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Crusty \xF2 loaf");
@@ -270,7 +285,7 @@ TEST_F(ExportTest, text_a_package_cannot_carry_is_refused_before_anything_is_wri
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; })) << "dialog left disabled";
 }
 
-TEST_F(ExportTest, cancelled_save_dialog_writes_nothing_and_keys_do_not_close_the_dialog)
+TEST_F(export_ui_test, cancelled_save_dialog_writes_nothing_and_keys_do_not_close_the_dialog)
 {
     start_editor();  // the game directory is empty: a package without attachments needs none of it
     HWND options = open_export_options();
@@ -296,9 +311,9 @@ TEST_F(ExportTest, cancelled_save_dialog_writes_nothing_and_keys_do_not_close_th
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(main_window) != FALSE; }));
 }
 
-using ViewerTest = EditorWindowTest;
+using viewer_ui_test = EditorWindowSession;
 
-TEST_F(ViewerTest, auto_debug_reports_the_form_as_it_stands)
+TEST_F(viewer_ui_test, auto_debug_reports_the_form_as_it_stands)
 {
     static const std::string SUMMARY = "\r\n--------------------------------------\r\n Debug: ";
     static const std::string MISSING_PROPERTIES =
@@ -353,7 +368,7 @@ TEST_F(ViewerTest, auto_debug_reports_the_form_as_it_stands)
     }
 }
 
-TEST_F(ViewerTest, icon_list_shows_the_table)
+TEST_F(viewer_ui_test, icon_list_shows_the_table)
 {
     start_editor();
     choose_menu_item(main_window, IDM_ICONS_LIST);
@@ -405,9 +420,9 @@ private:
     }
 };
 
-using AboutTest = EditorWindowTest;
+using about_ui_test = EditorWindowSession;
 
-TEST_F(AboutTest, launch_site_shows_the_credit_and_only_the_buttons_close_it)
+TEST_F(about_ui_test, launch_site_shows_the_credit_and_only_the_buttons_close_it)
 {
     struct {
         const char* name;

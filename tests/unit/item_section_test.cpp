@@ -135,6 +135,14 @@ TEST(item_section_test, name_exists_is_false_for_empty_missing_and_text_after_ze
     EXPECT_FALSE(item_name_exists(dir.path(), "Hidden"));
 }
 
+TEST(item_section_test, empty_name_exists_in_a_file_that_starts_with_a_zero_byte)
+{
+    TempDirectory dir;
+    dir.write(ITEMS_LTX, std::string("\0[bread]", 8));
+    EXPECT_TRUE(item_name_exists(dir.path(), ""));
+    EXPECT_FALSE(item_name_exists(dir.path(), "bread"));
+}
+
 TEST(item_section_test, appended_name_is_found_afterwards)
 {
     TempDirectory dir;

@@ -96,3 +96,15 @@ TEST(os_test, local_time_text_has_the_record_form)
         else EXPECT_TRUE(text[i] >= '0' && text[i] <= '9');
     }
 }
+
+TEST(os_test, registry_value_of_the_longest_path_is_read_whole)
+{
+    struct { size_t length; bool read; } cases[] = {{258, true}, {259, true}, {260, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.length);
+        const std::string value = "C:\\" + std::string(row.length - 3, 'g');
+        set_registry_install_path(value);
+        EXPECT_EQ(registry_install_path(), row.read ? value : "");
+    }
+    set_registry_install_path("");
+}
