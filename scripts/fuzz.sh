@@ -11,7 +11,12 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUN_SECONDS="${1:?usage: scripts/fuzz.sh SECONDS [libFuzzer flags...]}"
 shift
 BUILD="${FUZZ_BUILD:-$ROOT/build/fuzz}"
-TARGETS=(package ltx_insert string_table items_ltx)
+# Every tests/fuzz/<name>_fuzz.cpp is a target, as tests/fuzz/CMakeLists.txt finds them.
+TARGETS=()
+for source in "$ROOT"/tests/fuzz/*_fuzz.cpp; do
+  name="${source##*/}"
+  TARGETS+=("${name%_fuzz.cpp}")
+done
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIMMERLOK_FUZZ=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}"

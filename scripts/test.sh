@@ -19,14 +19,15 @@ cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$WINDOWS_BUILD" -j "$JOBS"
 source "$ROOT/scripts/wine_env.sh"
 "$ROOT/scripts/check_static.sh" "$WINDOWS_BUILD"
+# The ctest arguments reach the inner shell as its own arguments, so their quoting stays intact.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  source "'"$ROOT"'/scripts/wine_env.sh"
+  source "$0/scripts/wine_env.sh"
   ensure_wine_prefix
   wineserver -p
   status=0
-  ctest --test-dir "$WINDOWS_BUILD" --output-on-failure --no-tests=error -j 2 '"$*"' || status=$?
+  ctest --test-dir "$WINDOWS_BUILD" --output-on-failure --no-tests=error -j 2 "$@" || status=$?
   wineserver -k || true
-  exit $status'
+  exit $status' "$ROOT" "$@"
 
 echo "=== fuzz targets, ${FUZZ_SECONDS:-15} s each ==="
 # Keeps the libFuzzer targets building and running; scripts/fuzz.sh runs them for as long as asked.

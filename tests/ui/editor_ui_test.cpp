@@ -25,7 +25,7 @@ static std::string stock_file(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class EditorTest : public EditorSession {
+class editor_ui_test : public EditorSession {
 protected:
     void put_stock_files()
     {
@@ -44,7 +44,7 @@ protected:
     size_t property_count() { return list_box_items(main_window, IDC_PROPERTY_LIST).size(); }
 };
 
-TEST_F(EditorTest, starts_with_the_bread_item_and_both_lists)
+TEST_F(editor_ui_test, starts_with_the_bread_item_and_both_lists)
 {
     start_editor();
     EXPECT_EQ(control_text(main_window, IDC_FOOD_NAME), "Bread");
@@ -76,7 +76,7 @@ TEST_F(EditorTest, starts_with_the_bread_item_and_both_lists)
                   "weapons\\vodka\\vodka_hud.ogf"}));
 }
 
-TEST_F(EditorTest, second_instance_ends_at_once_with_code_0)
+TEST_F(editor_ui_test, second_instance_ends_at_once_with_code_0)
 {
     start_editor();
     RunningProgram second;
@@ -88,7 +88,7 @@ TEST_F(EditorTest, second_instance_ends_at_once_with_code_0)
     EXPECT_TRUE(IsWindowVisible(main_window));
 }
 
-TEST_F(EditorTest, add_checks_key_value_and_length)
+TEST_F(editor_ui_test, add_checks_key_value_and_length)
 {
     static const std::string TOO_LONG_KEY(60, 'k');  // 60 + " = " + "0.1" = 66 characters
     struct {
@@ -124,7 +124,7 @@ TEST_F(EditorTest, add_checks_key_value_and_length)
     }
 }
 
-TEST_F(EditorTest, clr_empties_only_the_property_list)
+TEST_F(editor_ui_test, clr_empties_only_the_property_list)
 {
     start_editor();
     set_control_text(main_window, IDC_PROPERTY_KEY, "eat_power");
@@ -136,7 +136,7 @@ TEST_F(EditorTest, clr_empties_only_the_property_list)
     EXPECT_EQ(control_text(main_window, IDC_PROPERTY_VALUE), "7");
 }
 
-TEST_F(EditorTest, escape_in_the_description_keeps_the_editor_and_the_form)
+TEST_F(editor_ui_test, escape_in_the_description_keeps_the_editor_and_the_form)
 {
     start_editor();
     set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Crusty loaf");
@@ -148,7 +148,7 @@ TEST_F(EditorTest, escape_in_the_description_keeps_the_editor_and_the_form)
     EXPECT_EQ(property_count(), 6u);
 }
 
-TEST_F(EditorTest, clear_all_and_escape_blank_the_form)
+TEST_F(editor_ui_test, clear_all_and_escape_blank_the_form)
 {
     struct {
         const char* name;
@@ -180,7 +180,7 @@ TEST_F(EditorTest, clear_all_and_escape_blank_the_form)
     }
 }
 
-TEST_F(EditorTest, cook_of_the_initial_bread_is_refused_on_stock_files)
+TEST_F(editor_ui_test, cook_of_the_initial_bread_is_refused_on_stock_files)
 {
     put_stock_files();
     start_editor();
@@ -241,7 +241,7 @@ static std::string string_table_with_tasty_bun()
     return text.substr(0, text.find("</string_table>")) + TASTY_BUN_STRING_ENTRY;
 }
 
-class CookTest : public EditorTest {
+class cook_ui_test : public editor_ui_test {
 protected:
     // The form for the item Tasty Bun; the cost field holds 2^31, which is written as a negative number.
     void fill_tasty_bun()
@@ -264,7 +264,7 @@ protected:
     }
 };
 
-TEST_F(CookTest, new_item_then_traders_then_same_name_refused)
+TEST_F(cook_ui_test, new_item_then_traders_then_same_name_refused)
 {
     put_stock_files();
     start_editor();
@@ -337,7 +337,7 @@ TEST_F(CookTest, new_item_then_traders_then_same_name_refused)
     EXPECT_EQ(game.read(ITEMS), items_before);
 }
 
-TEST_F(CookTest, empty_game_directory_gets_the_tree_and_the_stock_files)
+TEST_F(cook_ui_test, empty_game_directory_gets_the_tree_and_the_stock_files)
 {
     start_editor();
     fill_tasty_bun();
@@ -352,7 +352,7 @@ TEST_F(CookTest, empty_game_directory_gets_the_tree_and_the_stock_files)
     EXPECT_EQ(game.read(STRING_TABLE), string_table_with_tasty_bun());
 }
 
-TEST_F(CookTest, without_registry_value_the_prompt_comes_once)
+TEST_F(cook_ui_test, without_registry_value_the_prompt_comes_once)
 {
     set_registry_install_path("");
     put_stock_files();
@@ -373,7 +373,7 @@ TEST_F(CookTest, without_registry_value_the_prompt_comes_once)
     EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx"));
 }
 
-TEST_F(EditorTest, reset_game_items_asks_first)
+TEST_F(editor_ui_test, reset_game_items_asks_first)
 {
     put_stock_files();
     game.write(ITEMS, "changed");
@@ -393,7 +393,7 @@ TEST_F(EditorTest, reset_game_items_asks_first)
         EXPECT_EQ(game.read(STOCK_PATHS[i]), stock_file(STOCK_NAMES[i])) << STOCK_NAMES[i];
 }
 
-TEST_F(EditorTest, delete_local_content_asks_first)
+TEST_F(editor_ui_test, delete_local_content_asks_first)
 {
     put_stock_files();
     start_editor();
@@ -410,7 +410,7 @@ TEST_F(EditorTest, delete_local_content_asks_first)
     EXPECT_TRUE(game.exists("\\gamedata\\config\\text\\eng"));
 }
 
-TEST_F(EditorTest, only_one_text_viewer_at_a_time)
+TEST_F(editor_ui_test, only_one_text_viewer_at_a_time)
 {
     start_editor();
     choose_menu_item(main_window, IDM_ICONS_LIST);
@@ -430,7 +430,7 @@ TEST_F(EditorTest, only_one_text_viewer_at_a_time)
     EXPECT_NE(wait_for_window(editor, "#32770", "Auto Debug"), nullptr);
 }
 
-TEST_F(CookTest, set_directory_replaces_the_registry_directory)
+TEST_F(cook_ui_test, set_directory_replaces_the_registry_directory)
 {
     put_stock_files();
     TempDirectory typed;
@@ -450,7 +450,7 @@ TEST_F(CookTest, set_directory_replaces_the_registry_directory)
     EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx"));
 }
 
-TEST_F(CookTest, too_long_game_directory_is_refused_before_writing)
+TEST_F(cook_ui_test, too_long_game_directory_is_refused_before_writing)
 {
     // With the string table's relative path (56 characters) the full path would pass 259 characters.
     std::string long_directory = game.path() + "\\";

@@ -98,7 +98,7 @@ static size_t count_of(const std::string& text, const std::string& part)
     return count;
 }
 
-class InstallerTest : public GameSession {
+class installer_ui_test : public GameSession {
 protected:
     TempDirectory export_directory;  // holds the pair; the installer's current directory
     RunningProgram installer;
@@ -165,7 +165,7 @@ protected:
     }
 };
 
-TEST_F(InstallerTest, shows_the_registry_directory_and_the_package_description)
+TEST_F(installer_ui_test, shows_the_registry_directory_and_the_package_description)
 {
     struct {
         const char* name;
@@ -199,7 +199,7 @@ TEST_F(InstallerTest, shows_the_registry_directory_and_the_package_description)
     }
 }
 
-TEST_F(InstallerTest, install_writes_every_file_then_refuses_the_same_item)
+TEST_F(installer_ui_test, install_writes_every_file_then_refuses_the_same_item)
 {
     put_stock_files();
     game.make_directory("\\gamedata\\meshes");
@@ -236,7 +236,7 @@ TEST_F(InstallerTest, install_writes_every_file_then_refuses_the_same_item)
     EXPECT_EQ(game_snapshot(), after_first);
 }
 
-TEST_F(InstallerTest, placeholder_without_registry_value_is_refused)
+TEST_F(installer_ui_test, placeholder_without_registry_value_is_refused)
 {
     set_registry_install_path("");
     export_with_all_attachments();
@@ -248,7 +248,7 @@ TEST_F(InstallerTest, placeholder_without_registry_value_is_refused)
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
-TEST_F(InstallerTest, without_its_package_the_installer_reports_at_start_and_on_install)
+TEST_F(installer_ui_test, without_its_package_the_installer_reports_at_start_and_on_install)
 {
     struct {
         const char* name;
@@ -277,7 +277,7 @@ TEST_F(InstallerTest, without_its_package_the_installer_reports_at_start_and_on_
     }
 }
 
-TEST_F(InstallerTest, typed_directory_without_gamedata_gets_the_tree_and_the_section_alone)
+TEST_F(installer_ui_test, typed_directory_without_gamedata_gets_the_tree_and_the_section_alone)
 {
     set_registry_install_path("");
     export_with_all_attachments();
@@ -295,7 +295,7 @@ TEST_F(InstallerTest, typed_directory_without_gamedata_gets_the_tree_and_the_sec
     EXPECT_EQ(game.read(ITEMS), TASTY_BUN_SECTION);
 }
 
-TEST_F(InstallerTest, package_whose_model_leads_out_of_the_game_is_refused_before_writing)
+TEST_F(installer_ui_test, package_whose_model_leads_out_of_the_game_is_refused_before_writing)
 {
     PackageAttachments attachments;
     attachments.model = &MODEL_BYTES;
@@ -308,7 +308,7 @@ TEST_F(InstallerTest, package_whose_model_leads_out_of_the_game_is_refused_befor
     EXPECT_EQ(game.listing(""), "");
 }
 
-TEST_F(InstallerTest, directory_too_long_for_the_game_files_is_refused_before_writing)
+TEST_F(installer_ui_test, directory_too_long_for_the_game_files_is_refused_before_writing)
 {
     // One character more than leaves room for the longest configuration path within 259 characters.
     const std::string relative = "\\" + std::string(259 - std::strlen(STRING_TABLE) + 1 - game.path().size() - 1, 'd');
@@ -322,7 +322,7 @@ TEST_F(InstallerTest, directory_too_long_for_the_game_files_is_refused_before_wr
     EXPECT_EQ(game.listing(relative), "");
 }
 
-TEST_F(InstallerTest, second_installer_ends_at_once_with_code_0)
+TEST_F(installer_ui_test, second_installer_ends_at_once_with_code_0)
 {
     export_with_all_attachments();
     start_installer();
@@ -336,7 +336,7 @@ TEST_F(InstallerTest, second_installer_ends_at_once_with_code_0)
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
-TEST_F(InstallerTest, exit_and_close_box_end_the_installer_with_code_0)
+TEST_F(installer_ui_test, exit_and_close_box_end_the_installer_with_code_0)
 {
     struct {
         const char* name;

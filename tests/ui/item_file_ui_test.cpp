@@ -7,7 +7,7 @@
 // The file name field of Wine's Open and Save dialogs (their OK button is IDOK).
 constexpr int FILE_NAME_FIELD = 1148;
 
-class ItemFileTest : public EditorSession {
+class item_file_ui_test : public EditorSession {
 protected:
     TempDirectory items;
 
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(ItemFileTest, saved_item_file_holds_the_form_and_opens_into_a_cleared_form)
+TEST_F(item_file_ui_test, saved_item_file_holds_the_form_and_opens_into_a_cleared_form)
 {
     start_editor();
     type_item();
@@ -77,7 +77,7 @@ TEST_F(ItemFileTest, saved_item_file_holds_the_form_and_opens_into_a_cleared_for
     EXPECT_EQ(control_text(main_window, IDC_PROPERTY_KEY), "eat_alcohol");
 }
 
-TEST_F(ItemFileTest, bad_item_file_is_refused_naming_file_and_line_and_the_form_stays)
+TEST_F(item_file_ui_test, bad_item_file_is_refused_naming_file_and_line_and_the_form_stays)
 {
     items.write("\\bad.item", "[item]\r\nname = Pie\r\ncolour = red\r\n");
     start_editor();
@@ -90,7 +90,7 @@ TEST_F(ItemFileTest, bad_item_file_is_refused_naming_file_and_line_and_the_form_
     EXPECT_EQ(list_box_items(main_window, IDC_PROPERTY_LIST).size(), 6u);
 }
 
-TEST_F(ItemFileTest, cancelled_dialogs_change_nothing)
+TEST_F(item_file_ui_test, cancelled_dialogs_change_nothing)
 {
     start_editor();
     for (int command : {IDM_SAVE_ITEM_AS, IDM_OPEN_ITEM}) {
