@@ -34,7 +34,7 @@ static bool cut_string_table_entry(std::string& text, const std::string& entry, 
 
 // The list runs from its header to the next line that opens a section, or to the text's first zero
 // byte. Every occurrence of the header is tried, as a comment may mention it.
-static bool cut_trader_line(std::string& text, const std::string& list, const std::string& line)
+size_t trader_line_position(const std::string& text, const std::string& list, const std::string& line)
 {
     const size_t text_end = std::min(text.find('\0'), text.size());
     const std::string added = "\r\n" + line;
@@ -43,13 +43,18 @@ static bool cut_trader_line(std::string& text, const std::string& list, const st
         for (size_t at = text.find(added, header); at != std::string::npos && at + added.size() <= list_end;
              at = text.find(added, at + 1)) {
             size_t after = at + added.size();
-            if (after == text.size() || text[after] == '\r' || text[after] == '\n' || text[after] == '\0') {
-                text.erase(at, added.size());
-                return true;
-            }
+            if (after == text.size() || text[after] == '\r' || text[after] == '\n' || text[after] == '\0') return at;
         }
     }
-    return false;
+    return std::string::npos;
+}
+
+static bool cut_trader_line(std::string& text, const std::string& list, const std::string& line)
+{
+    size_t at = trader_line_position(text, list, line);
+    if (at == std::string::npos) return false;
+    text.erase(at, line.size() + 2);
+    return true;
 }
 
 static bool holds_bytes(const std::optional<std::string>& bytes, uint64_t size, const std::string& sha256)

@@ -23,6 +23,10 @@ struct RemovalPlan {
     std::string changed_file;         // refusal: the first file changed since; empty when the plan holds
 };
 
+// Where "CR LF + line" stands as a whole line within the list that header opens (any occurrence of
+// the header), as a trader line was inserted; npos when it does not.
+size_t trader_line_position(const std::string& text, const std::string& list, const std::string& line);
+
 // Every file plan_item_removal looks at: items.ltx, the string table, each trade file once, each
 // attachment target and the kept bytes of each file an attachment replaced.
 std::vector<std::string> files_read_by_removal(const ItemRecord& record, const std::string& record_path);

@@ -3,6 +3,7 @@
 #include "gamedata/game_directory.h"
 #include "gamedata/item_section.h"
 #include "gamedata/sha256.h"
+#include "gamedata/traders.h"
 
 #include <algorithm>
 
@@ -36,6 +37,15 @@ bool record_string_table_entry(ItemRecord& record, const std::string& before, co
     record.string_table_entry = after.substr(common, after.size() - CLOSING_TAG.size() - common);
     record.string_table_dropped = before.substr(common + CLOSING_TAG.size());
     return true;
+}
+
+void record_trader_lines(ItemRecord& record, const std::string& relative_path, const std::string& after)
+{
+    for (const TraderRow& row : TRADER_ROWS) {
+        const std::string line = record.id + " = " + row.value;
+        if (relative_path == row.relative_path && trader_line_position(after, row.header, line) != std::string::npos)
+            record.trader_lines.push_back({row.relative_path, row.header, line});
+    }
 }
 
 void record_attachment(ItemRecord& record, const std::string& relative_path, const std::string& bytes,

@@ -28,6 +28,10 @@ ItemRecord new_item_record(const FoodItem& item, const char* how);
 // unchanged, when after is not before with one entry inserted before the closing tag.
 bool record_string_table_entry(ItemRecord& record, const std::string& before, const std::string& after);
 
+// Records each line of the item's trader rows that stands in its list of the trade file at
+// relative_path after the item went in.
+void record_trader_lines(ItemRecord& record, const std::string& relative_path, const std::string& after);
+
 // Records an attachment written to relative_path, and the bytes it replaces (nothing: a new file).
 void record_attachment(ItemRecord& record, const std::string& relative_path, const std::string& bytes,
                        const std::optional<std::string>& replaced);

@@ -138,3 +138,20 @@ TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced
     EXPECT_EQ(b.record.attachments[0].previous_sha256,
               "3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee");
 }
+
+TEST(item_store_test, trader_lines_are_recorded_where_they_stand_in_their_lists)
+{
+    ItemRecord record;
+    record.id = "pie";
+    // Barman's buy list has the line; supplies_start is missing; the after-darkvalley line sits in
+    // the wrong list (under after_brain), so it is not the row's.
+    const std::string barman = "[barman_generic_buy]\r\npie = 0.3, 0.1\r\n; buy\r\n"
+                               "[supplies_after_darkvalley]\r\n[supplies_after_brain]\r\npie = 10, 0.5\r\n";
+    record_trader_lines(record, "\\gamedata\\config\\misc\\trade_barman.ltx", barman);
+    record_trader_lines(record, "\\gamedata\\config\\misc\\trade_dolg.ltx", "[dolg_generic_buy]");
+    ASSERT_EQ(record.trader_lines.size(), 2u);
+    EXPECT_EQ(record.trader_lines[0].list, "[barman_generic_buy]");
+    EXPECT_EQ(record.trader_lines[0].line, "pie = 0.3, 0.1");
+    EXPECT_EQ(record.trader_lines[1].list, "[supplies_after_brain]");
+    EXPECT_EQ(record.trader_lines[1].relative_path, "\\gamedata\\config\\misc\\trade_barman.ltx");
+}
