@@ -48,7 +48,7 @@ void record_trader_lines(ItemRecord& record, const std::string& relative_path, c
     }
 }
 
-void record_attachment(ItemRecord& record, const std::string& relative_path, const std::string& bytes,
+void record_attachment(ItemRecord& record, const std::string& relative_path, std::string_view bytes,
                        const std::optional<std::string>& replaced)
 {
     AttachmentRecord attachment;
@@ -61,6 +61,35 @@ void record_attachment(ItemRecord& record, const std::string& relative_path, con
         attachment.previous_sha256 = sha256_hex(*replaced);
     }
     record.attachments.push_back(attachment);
+}
+
+// The game-relative path ("\\gamedata\\...") of a full path under game_directory.
+static std::string relative_to_game(const std::string& game_directory, const std::string& full_path)
+{
+    std::string relative = full_path.substr(native_path(game_directory).size());
+    for (char& c : relative)
+        if (c == '/') c = '\\';
+    return relative;
+}
+
+std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const FilePlan& plan, size_t first,
+                                                      const std::string& game_directory,
+                                                      std::vector<std::optional<std::string>>& replaced)
+{
+    replaced.reserve(plan.changes.size() - first);
+    for (size_t i = first; i < plan.changes.size(); ++i) {
+        const FileChange& change = plan.changes[i];
+        std::optional<std::string> previous;
+        if (path_exists(change.path) && !directory_exists(change.path)) {
+            std::string bytes;
+            if (!read_file(change.path, bytes)) return FileFailure{change.path, "it cannot be read"};
+            previous = std::move(bytes);
+        }
+        record_attachment(record, relative_to_game(game_directory, change.path), change_content(change),
+                          previous);
+        replaced.push_back(std::move(previous));
+    }
+    return std::nullopt;
 }
 
 bool plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,

@@ -7,6 +7,7 @@
 #include "model/food_item.h"
 
 #include <optional>
+#include <string_view>
 
 #include <string>
 #include <vector>
@@ -33,8 +34,15 @@ bool record_string_table_entry(ItemRecord& record, const std::string& before, co
 void record_trader_lines(ItemRecord& record, const std::string& relative_path, const std::string& after);
 
 // Records an attachment written to relative_path, and the bytes it replaces (nothing: a new file).
-void record_attachment(ItemRecord& record, const std::string& relative_path, const std::string& bytes,
+void record_attachment(ItemRecord& record, const std::string& relative_path, std::string_view bytes,
                        const std::optional<std::string>& replaced);
+
+// Records the attachments that plan writes from its change number first on, reading the file each of
+// them replaces into replaced (one entry per attachment; the caller keeps it alive until the commit
+// ends). A file that is there but cannot be read fails the whole command: its bytes would be lost.
+std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const FilePlan& plan, size_t first,
+                                                      const std::string& game_directory,
+                                                      std::vector<std::optional<std::string>>& replaced);
 
 // A configuration file that the commit changes, with its bytes before the item went in.
 struct ConfigurationBefore {

@@ -45,7 +45,7 @@ static void compress_block(uint32_t state[8], const unsigned char* block)
     state[4] += e, state[5] += f, state[6] += g, state[7] += h;
 }
 
-std::string sha256_hex(const std::string& bytes)
+std::string sha256_hex(std::string_view bytes)
 {
     uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};

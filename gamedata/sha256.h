@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The digest as 64 lower-case hexadecimal digits.
-std::string sha256_hex(const std::string& bytes);
+std::string sha256_hex(std::string_view bytes);

@@ -155,3 +155,24 @@ TEST(item_store_test, trader_lines_are_recorded_where_they_stand_in_their_lists)
     EXPECT_EQ(record.trader_lines[1].list, "[supplies_after_brain]");
     EXPECT_EQ(record.trader_lines[1].relative_path, "\\gamedata\\config\\misc\\trade_barman.ltx");
 }
+
+TEST(item_store_test, planned_attachments_are_recorded_with_the_bytes_they_replace)
+{
+    TempDirectory game;
+    game.write(ICONS, "player icons");
+    FilePlan plan;
+    plan_write(plan, game.file(ITEMS), "not an attachment");
+    plan_write(plan, game.file("\\gamedata\\meshes\\food\\b.ogf"), "model");
+    plan_write(plan, game.file(ICONS), "icon sheet");
+    ItemRecord record;
+    std::vector<std::optional<std::string>> replaced;
+    ASSERT_FALSE(record_planned_attachments(record, plan, 1, game.path(), replaced));
+    ASSERT_EQ(record.attachments.size(), 2u);
+    EXPECT_EQ(record.attachments[0].relative_path, "\\gamedata\\meshes\\food\\b.ogf");
+    EXPECT_EQ(record.attachments[0].sha256, "9372c470eeadd5ecd9c3c74c2b3cb633f8e2f2fad799250a0f70d652b6b825e4");
+    EXPECT_FALSE(record.attachments[0].replaced);
+    EXPECT_EQ(record.attachments[1].relative_path, ICONS);
+    EXPECT_TRUE(record.attachments[1].replaced);
+    EXPECT_EQ(record.attachments[1].previous_size, 12u);
+    EXPECT_EQ(replaced, (std::vector<std::optional<std::string>>{std::nullopt, "player icons"}));
+}
