@@ -13,7 +13,7 @@ static const char* const STRING_TABLE = "\\gamedata\\config\\text\\eng\\string_t
 static const char* const ICON_SHEET = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
 static const char* const AK74 = "\\gamedata\\meshes\\weapons\\wpn_ak74\\wpn_ak74.ogf";
 
-class ItemStoreTest : public EditorSession {
+class item_store_ui_test : public EditorSession {
 protected:
     // A real game: fsgame.ltx beside gamedata, its own configuration files (not the stand-ins), a
     // custom icon sheet and one of the game's own models.
@@ -96,7 +96,7 @@ protected:
     }
 };
 
-TEST_F(ItemStoreTest, stand_in_build_refuses_to_cook_into_a_real_game_without_its_files)
+TEST_F(item_store_ui_test, stand_in_build_refuses_to_cook_into_a_real_game_without_its_files)
 {
     game.write("\\fsgame.ltx", "$game_root$ = false| false| $fs_root$|\r\n");
     const auto before = game.tree();
