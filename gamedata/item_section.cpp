@@ -3,7 +3,9 @@
 #include "gamedata/game_directory.h"
 #include "model/maker.h"
 
+#include <cctype>
 #include <optional>
+#include <string_view>
 
 static const char* const CRLF = "\r\n";
 static const std::string BANNER_RULE(60, ';');
@@ -72,20 +74,43 @@ bool item_name_exists(const std::string& game_directory, const std::string& name
     return text_of(*bytes).find(name) != std::string::npos;
 }
 
+static bool same_ignoring_ascii_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+static std::string_view trim_blanks(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool ltx_text_has_section(const std::string& text, const std::string& section_name)
+{
+    std::string_view rest = text;
+    for (;;) {
+        const size_t line_end = rest.find_first_of("\r\n");
+        const std::string_view line = trim_blanks(rest.substr(0, line_end));
+        if (!line.empty() && line[0] == '[') {
+            const size_t closing = line.find(']');
+            if (closing != std::string_view::npos &&
+                same_ignoring_ascii_case(trim_blanks(line.substr(1, closing - 1)), section_name))
+                return true;
+        }
+        if (line_end == std::string_view::npos) return false;
+        rest.remove_prefix(line_end + 1);
+    }
+}
+
 bool item_section_exists(const std::string& game_directory, const std::string& name)
 {
     std::optional<std::string> bytes = items_ltx_bytes(game_directory);
-    if (!bytes) return false;
-    const std::string text = text_of(*bytes);
-    const std::string header = "[" + item_id_of(name) + "]";
-    // A header counts at the start of a line, after any blanks; elsewhere it is a comment or a value.
-    for (size_t line_start = 0;;) {
-        size_t first = text.find_first_not_of(" \t", line_start);
-        if (first != std::string::npos && text.compare(first, header.size(), header) == 0) return true;
-        size_t line_end = text.find('\n', line_start);
-        if (line_end == std::string::npos) return false;
-        line_start = line_end + 1;
-    }
+    return bytes && ltx_text_has_section(text_of(*bytes), item_id_of(name));
 }
 
 bool item_already_defined(const std::string& game_directory, const std::string& name)

@@ -15,8 +15,14 @@ std::string item_section_text(const FoodItem& item);
 // or empty.
 bool item_name_exists(const std::string& game_directory, const std::string& name);
 
-// True when items.ltx already has a section named by the name's item id ("[bread_a]" for "bread a").
-// The game refuses to start on a duplicate section, so Cook and Install refuse such a name too.
+// True when the LTX text has a section named section_name as the game reads section names: a line
+// (ended by CR or LF) whose first non-blank byte is "[", the name up to the first "]" with blanks
+// around it ignored, compared without regard to ASCII case; ":parents" or a comment may follow.
+bool ltx_text_has_section(const std::string& text, const std::string& section_name);
+
+// True when items.ltx already has a section named by the name's item id ("[bread_a]" for "bread a",
+// "[BREAD]:parent ; old" for "bread"), up to its first zero byte. The game refuses to start on a
+// duplicate section, so Cook and Install refuse such a name too.
 bool item_section_exists(const std::string& game_directory, const std::string& name);
 
 // What Cook and Install test before they write: the name or its section is already in items.ltx.

@@ -1,5 +1,6 @@
-// The string table is XML, edited as text: the entry goes in place of the closing tag, which the entry
-// brings back at its end. What followed the first closing tag is dropped.
+// The string table is XML, edited as text: the entry goes in place of the last closing tag, which the
+// entry brings back at its end; what followed that tag is dropped. The description is escaped so that
+// the file stays well-formed and the game shows what was typed.
 //
 // 	<string id="enc_equipment_food_tasty_bun">
 // 		<text>Fresh bread.</text>
@@ -10,19 +11,69 @@
 #include "gamedata/game_directory.h"
 #include "model/food_item.h"
 
+#include <cctype>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 static const char* const CLOSING_TAG = "</string_table>";
 
+static bool is_xml_character(uint32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// "#65;" or "#x41;" (after the "&"): a character reference to a character XML allows.
+static bool is_character_reference(std::string_view rest)
+{
+    if (rest.size() < 3 || rest[0] != '#') return false;
+    const bool hex = rest[1] == 'x';
+    size_t digit = hex ? 2 : 1;
+    uint32_t code = 0;
+    size_t digits = 0;
+    for (; digit < rest.size() && rest[digit] != ';'; ++digit, ++digits) {
+        const unsigned char c = static_cast<unsigned char>(rest[digit]);
+        if (hex ? !std::isxdigit(c) : !std::isdigit(c)) return false;
+        code = code * (hex ? 16 : 10) + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+        if (code > 0x10FFFF) return false;
+    }
+    return digits > 0 && digit < rest.size() && is_xml_character(code);
+}
+
+static bool starts_entity(std::string_view rest)
+{
+    for (std::string_view entity : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+        if (rest.substr(0, entity.size()) == entity) return true;
+    return is_character_reference(rest);
+}
+
+std::string escape_xml_text(const std::string& text)
+{
+    std::string escaped;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '&' && !starts_entity(std::string_view(text).substr(i + 1)))
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 std::string string_table_entry(const std::string& name, const std::string& description)
 {
-    return "\t<string id=\"enc_equipment_food_" + item_id_of(name) + "\">\r\n\t\t<text>" + description +
-           "</text>\r\n\t</string>\r\n" + CLOSING_TAG;
+    return "\t<string id=\"enc_equipment_food_" + item_id_of(name) + "\">\r\n\t\t<text>" +
+           escape_xml_text(description) + "</text>\r\n\t</string>\r\n" + CLOSING_TAG;
 }
 
 bool append_string_table_entry(std::string& text, const std::string& name, const std::string& description)
 {
-    size_t closing = text.substr(0, text.find('\0')).find(CLOSING_TAG);
+    size_t closing = text.substr(0, text.find('\0')).rfind(CLOSING_TAG);
     if (closing == std::string::npos) return false;
     text.replace(closing, std::string::npos, string_table_entry(name, description));
     return true;

@@ -3,12 +3,18 @@
 
 #include <string>
 
-// The entry for one item: its string id "enc_equipment_food_<item id>" and the description, unescaped,
+// The description as XML text that the game shows exactly as typed: "&", "<" and ">" become
+// "&amp;", "&lt;" and "&gt;". An "&" that already starts an entity ("&amp;", "&lt;", "&gt;",
+// "&quot;", "&apos;", or a character reference "&#...;" to a character XML allows) is kept as it is.
+std::string escape_xml_text(const std::string& text);
+
+// The entry for one item: its string id "enc_equipment_food_<item id>" and the escaped description,
 // followed by the closing "</string_table>" (no line end after it).
 std::string string_table_entry(const std::string& name, const std::string& description);
 
-// Replaces the first "</string_table>" of the text (up to its first zero byte) and everything after it
-// with the item's entry. False, text unchanged, when the text has no closing tag.
+// Replaces the last "</string_table>" of the text (up to its first zero byte) and everything after it
+// with the item's entry, so a comment or text that mentions the tag earlier cannot cut the table.
+// False, text unchanged, when the text has no closing tag.
 bool append_string_table_entry(std::string& text, const std::string& name, const std::string& description);
 
 // Adds the entry to \gamedata\config\text\eng\string_table_enc_equipment.xml and rewrites the file

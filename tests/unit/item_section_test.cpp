@@ -169,3 +169,41 @@ TEST(item_section_test, a_name_whose_item_id_is_an_existing_section_counts_as_de
         EXPECT_EQ(item_already_defined(dir.path(), row.name), row.defined);
     }
 }
+
+TEST(item_section_test, section_names_compare_as_the_game_reads_them)
+{
+    struct {
+        const char* name;
+        std::string text;
+        bool has_bread;
+    } cases[] = {
+        {"plain header", "[bread]", true},
+        {"capitals", "x = 1\r\n[BReaD]:identity_immunities", true},
+        {"parents and a comment", "[bread]:a,b ; old food\r\n", true},
+        {"comment right after the bracket", "[bread];]\r\n", true},
+        {"blanks and tabs around", " \t[ bread\t]  \r\n", true},
+        {"line after a lone CR", "x = 1\r[bread]\r", true},
+        {"line after a lone LF", "x = 1\n[bread]", true},
+        {"longer name", "[bread_a]:identity_immunities\r\n", false},
+        {"shorter name", "[brea]\r\n", false},
+        {"in a comment", "; [bread]\r\n", false},
+        {"in a value", "inv_name = [bread]\r\n", false},
+        {"no closing bracket", "[bread\r\n", false},
+        {"empty text", "", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ltx_text_has_section(row.text, "bread"), row.has_bread);
+    }
+    // Only A to Z fold; other bytes compare as they are.
+    EXPECT_FALSE(ltx_text_has_section("[\xC0]", "\xE0"));
+}
+
+TEST(item_section_test, item_id_that_names_a_section_in_another_case_counts_as_defined)
+{
+    TempDirectory dir;
+    dir.write(ITEMS_LTX, "[MedKit]:identity_immunities ; stock\r\ncost = 1");
+    EXPECT_TRUE(item_already_defined(dir.path(), "MEDKIT"));
+    EXPECT_TRUE(item_already_defined(dir.path(), "medkit"));
+    EXPECT_FALSE(item_already_defined(dir.path(), "medkit 2"));
+}
