@@ -1,27 +1,113 @@
-// item_name_exists and item_section_exists on any items.ltx text and name. The input is the name
-// (ended by a backslash and one more byte; "\\" stands for one backslash), then the file's bytes.
+// The "already defined" check and the appended section on any items.ltx text and item text. The input
+// is the name, the weight and one property line (each ended by a backslash and one more byte; "\\"
+// stands for one backslash), then the file's bytes.
+//
+// An item that passes the text rules and the check must leave items.ltx with exactly one section of
+// its id as the game reads section names, and a block in which every line ends with CR LF and no line
+// but the header reads as a section header.
 #include "fuzz_support.h"
 
 #include "gamedata/item_section.h"
 #include "model/food_item.h"
+#include "model/item_text_rules.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <string_view>
+#include <vector>
+
+static char ascii_lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+static std::string_view without_blanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// Lines as the game reads them: a CR, an LF or CR LF ends a line.
+static std::vector<std::string_view> game_lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (true) {
+        size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return lines;
+        text.remove_prefix(end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+}
+
+// The section names the game finds in the text, ASCII lowered; "[" first on the line, up to "]".
+static std::vector<std::string> game_section_names(std::string_view text)
+{
+    std::vector<std::string> names;
+    for (std::string_view line : game_lines(text)) {
+        line = without_blanks(line);
+        if (line.empty() || line[0] != '[' || line.find(']') == std::string_view::npos) continue;
+        std::string name(without_blanks(line.substr(1, line.find(']') - 1)));
+        for (char& c : name) c = ascii_lower(c);
+        names.push_back(name);
+    }
+    return names;
+}
+
+static FoodItem sample_item()
+{
+    FoodItem item;
+    item.cost = "40";
+    item.model = "food\\pie.ogf";
+    item.description = "Tasty";
+    item.grid_width = item.grid_height = "1";
+    item.icon_x = "11";
+    item.icon_y = "9";
+    return item;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const std::string name = input.ConsumeRandomLengthString(300);
+    FoodItem item = sample_item();
+    item.name = input.ConsumeRandomLengthString(300);
+    item.weight = input.ConsumeRandomLengthString(40);
+    item.properties = {input.ConsumeRandomLengthString(70)};
     const std::string text = input.ConsumeRemainingBytesAsString();
 
     const std::string& game = fuzz_game_directory();
-    write_whole_file(game + "/gamedata/config/misc/items.ltx", text);
-    bool name_found = item_name_exists(game, name);
-    bool section_found = item_section_exists(game, name);
-    FUZZ_CHECK(item_already_defined(game, name) == (name_found || section_found));
+    const std::string path = game + "/gamedata/config/misc/items.ltx";
+    write_whole_file(path, text);
+    bool name_found = item_name_exists(game, item.name);
+    bool section_found = item_section_exists(game, item.name);
+    FUZZ_CHECK(item_already_defined(game, item.name) == (name_found || section_found));
 
     // What the game reads ends at the first zero byte; nothing beyond it counts.
     const std::string readable = text.substr(0, text.find('\0'));
-    FUZZ_CHECK(name_found == (!readable.empty() && readable.find(name) != std::string::npos));
-    if (section_found) FUZZ_CHECK(readable.find("[" + item_id_of(name) + "]") != std::string::npos);
+    FUZZ_CHECK(name_found == (!readable.empty() && readable.find(item.name) != std::string::npos));
+    const std::string id = item_id_of(item.name);  // A to Z already lowered
+    size_t sections_before = 0;
+    for (const std::string& name : game_section_names(readable)) sections_before += name == id;
+    FUZZ_CHECK(section_found == (sections_before > 0));
+
+    if (item_text_refusal(item, ItemSource::package) || name_found || section_found) return 0;
+    append_item_section(game, item);
+    const std::string written = read_whole_file(path);
+    FUZZ_CHECK(written.compare(0, text.size(), text) == 0);
+    const std::string block = written.substr(text.size());
+    size_t sections_after = 0;
+    for (const std::string& name : game_section_names(readable + block)) sections_after += name == id;
+    FUZZ_CHECK(sections_after == 1);
+
+    // Every line of the block ends with CR LF, and only the item's header starts with "[".
+    FUZZ_CHECK(block.size() >= 2 && block.compare(block.size() - 2, 2, "\r\n") == 0);
+    size_t headers = 0;
+    for (std::string_view line : game_lines(std::string_view(block).substr(0, block.size() - 2))) {
+        FUZZ_CHECK(line.data() == block.data() || line.data()[-1] == '\n');
+        FUZZ_CHECK(line.data() == block.data() || line.data()[-2] == '\r');
+        std::string_view content = without_blanks(line);
+        if (!content.empty() && content[0] == '[') ++headers;
+    }
+    FUZZ_CHECK(headers == 1);
     return 0;
 }

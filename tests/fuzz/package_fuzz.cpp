@@ -1,8 +1,9 @@
 // The installer's whole reading path on any package file: load and unscramble, every field, the item,
-// each attachment, the description text, the model path check, and writing the attachments into a
+// each attachment, the description text, the model path checks, and writing the attachments into a
 // scratch game directory. The input is the package file as it lies on disk (scrambled).
 #include "fuzz_support.h"
 
+#include "model/item_text_rules.h"
 #include "package/attachments.h"
 #include "package/package_format.h"
 
@@ -86,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A package whose writes could leave the game directory never reaches install_attachments here:
     // the run stops first, so a hole in the check cannot write outside the scratch directory.
     if (model_path_is_safe(item.model)) FUZZ_CHECK(stays_in_meshes(item.model));
+    // The installer checks the model path alone; the HUD model's path made from a valid one must be
+    // valid too.
+    std::optional<std::string> hud_model = hud_model_path(item.model);
+    if (model_path_is_valid(item.model) && hud_model) FUZZ_CHECK(model_path_is_valid(*hud_model));
     FUZZ_CHECK(install_attachments(game, item, package_path) == safe);
     FUZZ_CHECK(!temporary_file_left(game + "/gamedata/textures/ui"));
     FUZZ_CHECK(!temporary_file_left(game + "/gamedata/meshes"));
