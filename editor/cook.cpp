@@ -9,6 +9,7 @@
 #include "gamedata/traders.h"
 #include "item_form.h"
 #include "main_window.h"
+#include "model/item_text_rules.h"
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
 #include "win32ui/message_boxes.h"
@@ -32,8 +33,11 @@ bool cook_item(HWND cook_options, HWND main_window)
         const std::string text = "The item was not cooked: " + stand_in_refusal_reason(*blocked);
         return refuse(cook_options, main_window, text.c_str());
     }
-    ensure_stock_files(game_directory);
     const FoodItem item = read_food_item(main_window);
+    if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::form))
+        return refuse(cook_options, main_window, refusal->c_str());
+
+    ensure_stock_files(game_directory);
     if (item_already_defined(game_directory, item.name)) return refuse(cook_options, main_window, NAME_EXISTS);
 
     append_item_section(game_directory, item);

@@ -5,6 +5,7 @@
 #include "gamedata/game_directory.h"
 #include "item_form.h"
 #include "main_window.h"
+#include "model/item_text_rules.h"
 #include "package/export.h"
 #include "package/package_format.h"
 #include "resource.h"
@@ -88,6 +89,10 @@ static bool write_export(HWND export_options, const std::string& save_path)
     if (with_model) {
         // The installer refuses such a package, so it would be useless to whoever receives it.
         if (!model_path_is_safe(item.model)) return refuse(export_options, export_options, MODEL_PATH_UNSAFE);
+        if (!model_path_is_valid(item.model)) {
+            const std::string refusal = invalid_model_path_refusal(item.model, ItemSource::form);
+            return refuse(export_options, export_options, refusal.c_str());
+        }
         if (!game_file_exists(game_directory, model_path)) return refuse(export_options, export_options, MODEL_MISSING);
         if (!hud_model_path || !game_file_exists(game_directory, *hud_model_path))
             return refuse(export_options, export_options, HUD_MODEL_MISSING);

@@ -5,6 +5,7 @@
 #include "gamedata/item_section.h"
 #include "gamedata/string_table.h"
 #include "gamedata/traders.h"
+#include "model/item_text_rules.h"
 #include "package/attachments.h"
 #include "package/package_format.h"
 #include "win32ui/message_boxes.h"
@@ -33,6 +34,10 @@ bool install_item(HWND window, const std::string& game_directory, const FoodItem
     if (!package_attachments_are_safe(package, item))
         return refuse(window, window, "The package's model path points outside the game's meshes directory. "
                               "Nothing was installed.");
+    if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::package))
+        return refuse(window, window, refusal->c_str());
+    if (package_carries_model(package) && !model_path_is_valid(item.model))
+        return refuse(window, window, invalid_model_path_refusal(item.model, ItemSource::package).c_str());
 
     ensure_game_directories(game_directory);
     if (item_already_defined(game_directory, item.name))

@@ -6,11 +6,15 @@
 
 #include <optional>
 
+bool package_carries_model(const std::string& package)
+{
+    return extract_attachment(package, AttachmentKind::model).has_value() ||
+           extract_attachment(package, AttachmentKind::hud_model).has_value();
+}
+
 bool package_attachments_are_safe(const std::string& package, const FoodItem& item)
 {
-    bool carries_model = extract_attachment(package, AttachmentKind::model).has_value() ||
-                         extract_attachment(package, AttachmentKind::hud_model).has_value();
-    return !carries_model || model_path_is_safe(item.model);
+    return !package_carries_model(package) || model_path_is_safe(item.model);
 }
 
 static void write_attachment(const std::string& game_directory, const std::string& relative_path,

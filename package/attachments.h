@@ -5,6 +5,9 @@
 
 #include <string>
 
+// True when the package carries a model or a HUD model, which are written under the item's model path.
+bool package_carries_model(const std::string& package);
+
 // True when writing the package's attachments stays inside the game directory: the package carries
 // no model or HUD model, or item's model path is safe (model_path_is_safe). The installer checks
 // this before it writes anything.

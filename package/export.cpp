@@ -1,6 +1,7 @@
 #include "package/export.h"
 
 #include "gamedata/game_directory.h"
+#include "model/item_text_rules.h"
 #include "package/package_format.h"
 
 namespace {
@@ -53,7 +54,8 @@ std::optional<std::string> export_refusal(const FoodItem& item, const std::strin
         if (auto refusal = text_refusal(field)) return refusal;
     for (const std::string& line : item.properties)
         if (auto refusal = text_refusal({"A line of the Food Properties", &line})) return refusal;
-    return std::nullopt;
+    // The installer would refuse the package, so it would be useless to whoever receives it.
+    return item_text_refusal(item, ItemSource::form);
 }
 
 std::string export_user_name(const std::string& user)

@@ -14,7 +14,8 @@ constexpr size_t USER_NAME_LIMIT = 255;
 
 // Why the item cannot be exported unchanged, naming the field as the form or the Export Options
 // dialog labels it; nothing when it can. A package has no escape for its separator byte 0xF2 nor
-// for its marker texts, so a field holding either would be read back split or cut off.
+// for its marker texts, so a field holding either would be read back split or cut off. Then the
+// text rules of the game's files (item_text_refusal), which every installer applies.
 std::optional<std::string> export_refusal(const FoodItem& item, const std::string& author,
                                           const std::string& website);
 

@@ -83,6 +83,13 @@ TEST(export_test, refuses_texts_the_package_cannot_carry)
          [](FoodItem&, std::string&, std::string& w) { w = "see [IconSheet Attachment]"; },
          "The Website contains the text \"[IconSheet Attachment]\", which an item package keeps for its own "
          "use. Please remove it."},
+        {"name the game's files cannot hold",
+         [](FoodItem& i, std::string&, std::string&) { i.name = "bread];"; },
+         "The item name cannot be used: the game's configuration files cannot hold the character ']' in it. "
+         "Please change the name."},
+        {"line break in a property line",
+         [](FoodItem& i, std::string&, std::string&) { i.properties[0] = "eat_health = 1\r\n[bread]"; },
+         "The form holds text that would break the game's configuration files (property line). Please correct it."},
         {"the first field in package order is named",
          [](FoodItem& i, std::string& a, std::string&) { i.description = "\xF2"; i.name = "[Model Attachment]"; a = "\xF2"; },
          "The Food Name contains the text \"[Model Attachment]\", which an item package keeps for its own use. "
