@@ -26,8 +26,12 @@ TEST(export_test, refuses_texts_the_package_cannot_carry)
         const char* refusal;  // nullptr: the item can be exported
     } cases[] = {
         {"clean item", [](FoodItem&, std::string&, std::string&) {}, nullptr},
-        {"other Cyrillic letters and brackets are fine",
-         [](FoodItem& i, std::string& a, std::string&) { i.name = "\xCF\xE8\xF0\xEE\xE3 [Food]"; a = "\xC8\xE2\xE0\xED"; },
+        {"other Cyrillic letters, and brackets outside the name, are fine",
+         [](FoodItem& i, std::string& a, std::string&) {
+             i.name = "\xCF\xE8\xF0\xEE\xE3";
+             i.description = "[Food]";
+             a = "\xC8\xE2\xE0\xED";
+         },
          nullptr},
         {"separator in the name", [](FoodItem& i, std::string&, std::string&) { i.name = "Pie \xF2 2"; },
          "The Food Name contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
