@@ -337,6 +337,35 @@ TEST_F(cook_ui_test, new_item_then_traders_then_same_name_refused)
     EXPECT_EQ(game.read(ITEMS), items_before);
 }
 
+TEST_F(cook_ui_test, hostile_text_is_refused_or_escaped_and_a_commented_closing_tag_keeps_the_table)
+{
+    put_stock_files();
+    // A comment near the top that mentions the closing tag must not cut the 49 entries after it.
+    std::string table = stock_file("string_table_enc_equipment.xml");
+    const std::string root = "<string_table>\r\n";
+    table.insert(table.find(root) + root.size(), "<!-- every entry stands before </string_table> -->\r\n");
+    game.write(STRING_TABLE, table);
+    start_editor();
+    fill_tasty_bun();
+    HWND options = open_cook_options();
+    ASSERT_NE(options, nullptr);
+
+    set_control_text(main_window, IDC_FOOD_NAME, "bread];");
+    EXPECT_EQ(cook(options, "Error"), "The item name cannot be used: the game's configuration files cannot hold "
+                                      "the character ']' in it. Please change the name.");
+    EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx"));
+    EXPECT_EQ(game.read(STRING_TABLE), table);
+
+    set_control_text(main_window, IDC_FOOD_NAME, "Tasty Bun");
+    set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Tom & Jerry <b>bold</b> a<b");
+    EXPECT_EQ(cook(options, "Success"), "Cooking completed.");
+    EXPECT_EQ(game.read(STRING_TABLE), table.substr(0, table.rfind("</string_table>")) +
+                                           "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
+                                           "\t\t<text>Tom &amp; Jerry &lt;b&gt;bold&lt;/b&gt; a&lt;b</text>\r\n"
+                                           "\t</string>\r\n"
+                                           "</string_table>");
+}
+
 TEST_F(cook_ui_test, empty_game_directory_gets_the_tree_and_the_stock_files)
 {
     start_editor();

@@ -308,6 +308,49 @@ TEST_F(installer_ui_test, package_whose_model_leads_out_of_the_game_is_refused_b
     EXPECT_EQ(game.listing(""), "");
 }
 
+TEST_F(installer_ui_test, package_with_text_that_would_break_the_game_files_is_refused_before_writing)
+{
+    FoodItem split_by_a_property_line = make_item();
+    split_by_a_property_line.properties.push_back("eat_power = 0.1\r\n[bread]");
+    struct {
+        const char* name;
+        FoodItem item;
+        bool with_models;
+        const char* refusal;
+    } cases[] = {
+        {"property line with CR LF and a header", split_by_a_property_line, false,
+         "The package holds text that would break the game's configuration files (property line). "
+         "Nothing was installed."},
+        {"name that closes the section header", make_item("bread];"), false,
+         "The item name cannot be used: the game's configuration files cannot hold the character ']' in it. "
+         "Nothing was installed."},
+        {"model path naming a device", make_item("Tasty Bun", "food\\con.ogf"), true,
+         "The package's model path is not a valid file name on Windows: 'food\\con.ogf'. Nothing was installed."},
+    };
+    put_stock_files();
+    game.make_directory("\\gamedata\\meshes");
+    game.make_directory("\\gamedata\\meshes\\food");
+    game.make_directory("\\gamedata\\meshes\\food\\bun");
+    game.write(MODEL, "old model");
+    game.write(HUD_MODEL, "old HUD model");
+    game.write(ICON_SHEET, "the player's old icon sheet");
+    const std::string before = game_snapshot();
+    PackageAttachments models;
+    models.model = &MODEL_BYTES;
+    models.hud_model = &HUD_MODEL_BYTES;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        export_pair(row.item, "", "", row.with_models ? models : PackageAttachments{});
+        start_installer();
+        wait_for_installer_window();
+        EXPECT_EQ(install("Error"), row.refusal);
+        EXPECT_EQ(game_snapshot(), before);
+        EXPECT_EQ(game.listing("\\gamedata\\meshes\\food"), "bun ");
+        EXPECT_EQ(game.listing("\\gamedata\\meshes\\food\\bun"), "bun.ogf bun_hud.ogf ");
+        stop_started_programs();
+    }
+}
+
 TEST_F(installer_ui_test, directory_too_long_for_the_game_files_is_refused_before_writing)
 {
     // One character more than leaves room for the longest configuration path within 259 characters.
