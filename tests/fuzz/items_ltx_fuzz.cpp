@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What the game reads ends at the first zero byte; nothing beyond it counts.
     const std::string readable = text.substr(0, text.find('\0'));
-    FUZZ_CHECK(name_found == (!readable.empty() && readable.find(item.name) != std::string::npos));
+    // The empty name occurs in any file of at least one byte, also one whose text ends at once.
+    FUZZ_CHECK(name_found == (!text.empty() && readable.find(item.name) != std::string::npos));
     const std::string id = item_id_of(item.name);  // A to Z already lowered
     size_t sections_before = 0;
     for (const std::string& name : game_section_names(readable)) sections_before += name == id;
