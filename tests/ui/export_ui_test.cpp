@@ -259,6 +259,13 @@ TEST_F(export_ui_test, pair_that_would_not_serve_is_reported_not_completed)
               "Please correct the 3D Model path or turn off Export 3D Model.");
     EXPECT_EQ(export_directory.listing(""), "");
 
+    // A device name: Windows would write the model to the console instead of a file.
+    set_control_text(main_window, IDC_FOOD_MODEL, "food\\con.ogf");
+    EXPECT_EQ(export_as(options, export_directory.file("\\Pie.exe"), "Error"),
+              "The 3D Model path is not a valid file name on Windows: 'food\\con.ogf'. Please correct the 3D "
+              "Model path or turn off Export 3D Model.");
+    EXPECT_EQ(export_directory.listing(""), "");
+
     // A read-only package of that name stays, and the installer is not put beside it.
     set_checked(options, IDC_EXPORT_MODEL, false);
     export_directory.write("\\Pie.zpk", "earlier package");
@@ -272,17 +279,34 @@ TEST_F(export_ui_test, pair_that_would_not_serve_is_reported_not_completed)
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; })) << "dialog left disabled";
 }
 
-TEST_F(export_ui_test, text_a_package_cannot_carry_is_refused_before_anything_is_written)
+TEST_F(export_ui_test, text_the_package_or_the_game_files_cannot_hold_is_refused_before_anything_is_written)
 {
+    struct {
+        int control;
+        const char* text;
+        std::string refusal;
+    } cases[] = {
+        {IDC_FOOD_DESCRIPTION, "Crusty \xF2 loaf",
+         "The Food Description contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+         "Please remove it."},
+        {IDC_FOOD_NAME, "bread];",
+         "The item name cannot be used: the game's configuration files cannot hold the character ']' in it. "
+         "Please change the name."},
+        {IDC_FOOD_WEIGHT, "0.3\r\n[bread]",
+         "The form holds text that would break the game's configuration files (weight). Please correct it."},
+    };
     start_editor();
-    set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Crusty \xF2 loaf");
     HWND options = open_export_options();
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(export_as(options, export_directory.file("\\Pie.exe"), "Error"),
-              "The Food Description contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-              "Please remove it.");
-    EXPECT_EQ(export_directory.listing(""), "");
-    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; })) << "dialog left disabled";
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        const std::string good = control_text(main_window, row.control);
+        set_control_text(main_window, row.control, row.text);
+        EXPECT_EQ(export_as(options, export_directory.file("\\Pie.exe"), "Error"), row.refusal);
+        EXPECT_EQ(export_directory.listing(""), "");
+        EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; })) << "dialog left disabled";
+        set_control_text(main_window, row.control, good);
+    }
 }
 
 TEST_F(export_ui_test, cancelled_save_dialog_writes_nothing_and_keys_do_not_close_the_dialog)
