@@ -1,0 +1,106 @@
+// Opens the windows a player sees first and saves a picture of each (24-bit BMP) into the folder given
+// as the first argument: the editor's main window, Cook Options, Export Options and About, and the
+// installer window over a package of the editor's initial bread. scripts/screenshots.sh runs it under
+// Xvfb and turns the pictures into PNG files for docs/.
+#include "editor/resource.h"
+#include "package/package_format.h"
+#include "tests/unit/test_support.h"
+#include "ui_driver.h"
+
+#include <cstdio>
+#include <string>
+
+// The window as it shows on the screen, with its frame and caption.
+static bool save_window_picture(HWND window, const std::string& path)
+{
+    Sleep(500);  // let it paint
+    RECT rect;
+    if (!GetWindowRect(window, &rect)) return false;
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;  // rows bottom-up, as a BMP file keeps them
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const bool copied = BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY) != 0;
+    GdiFlush();
+
+    const DWORD image_size = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + image_size;
+    bool written = false;
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        written = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&header, sizeof header, 1, out) == 1 &&
+                  std::fwrite(bits, image_size, 1, out) == 1;
+        written = std::fclose(out) == 0 && written;
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return copied && written;
+}
+
+// Saves the editor dialog that command opens, then closes it.
+static bool picture_of_dialog(const RunningProgram& editor, HWND main_window, int command, const char* caption,
+                              const std::string& path)
+{
+    choose_menu_item(main_window, command);
+    HWND dialog = wait_for_window(editor, "#32770", caption);
+    if (dialog == nullptr || !save_window_picture(dialog, path)) return false;
+    close_window(dialog);
+    return wait_for_window_closed(dialog);
+}
+
+static bool tour_editor(const std::string& game, const std::string& out)
+{
+    RunningProgram editor;
+    if (!start_program(windows_path(EDITOR_PROGRAM), game, editor)) return false;
+    HWND main_window = wait_for_window(editor, "#32770", "Simmerlok");
+    return main_window != nullptr && save_window_picture(main_window, out + "\\main-window.bmp") &&
+           picture_of_dialog(editor, main_window, IDC_COOK, "Cook Options", out + "\\cook-options.bmp") &&
+           picture_of_dialog(editor, main_window, IDC_EXPORT, "Export Options", out + "\\export-options.bmp") &&
+           picture_of_dialog(editor, main_window, IDM_ABOUT, "About", out + "\\about.bmp");
+}
+
+// The installer beside a package of the editor's initial item, as Export leaves them.
+static bool tour_installer(const TempDirectory& pair, const std::string& out)
+{
+    FoodItem bread;
+    bread.name = "Bread";
+    bread.cost = "40";
+    std::string package = build_package(bread, "Orvandel", "simmerlok.example.org", "player", {});
+    scramble_package(package);
+    pair.write("\\Bread.zpk", package);
+    const std::string installer = pair.file("\\Bread.exe");
+    if (!CopyFileA(windows_path(INSTALLER_PROGRAM).c_str(), installer.c_str(), FALSE)) return false;
+    RunningProgram running;
+    if (!start_program(installer, pair.path(), running)) return false;
+    HWND window = wait_for_window(running, "#32770", "S.T.A.L.K.E.R Installer");
+    return window != nullptr && save_window_picture(window, out + "\\installer-window.bmp");
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screenshot_tour <output folder>\n");
+        return 2;
+    }
+    const std::string out = windows_path(argv[1]);
+    TempDirectory game, pair;
+    set_registry_install_path(game.path());
+    const bool done = tour_editor(game.path(), out) && tour_installer(pair, out);
+    stop_started_programs();
+    set_registry_install_path("");
+    if (!done) std::fprintf(stderr, "a window did not appear or could not be saved\n");
+    return done ? 0 : 1;
+}
