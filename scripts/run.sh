@@ -6,12 +6,8 @@
 # WINDOWS_BUILD (default build/windows) and SHOT (default build/simmerlok-main-window.png) may be set.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/scripts/install_packages.sh"
-export WINDOWS_BUILD="${WINDOWS_BUILD:-$ROOT/build/windows}"
-cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$WINDOWS_BUILD" -j "$(nproc)" --target simmerlok
-source "$ROOT/scripts/wine_env.sh"
+source "$ROOT/scripts/windows_build.sh"
+build_windows simmerlok
 
 export ROOT
 export DEMO_GAME="$WINDOWS_BUILD/demo-game"

@@ -5,11 +5,8 @@
 # Wine prefix, on a temporary game directory of its own.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/scripts/install_packages.sh"
-export WINDOWS_BUILD="${WINDOWS_BUILD:-$ROOT/build/windows}"
-cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$WINDOWS_BUILD" -j "$(nproc)" --target screenshot_tour
+source "$ROOT/scripts/windows_build.sh"
+build_windows screenshot_tour
 
 PICTURES="$(mktemp -d)"
 trap 'rm -rf "$PICTURES"' EXIT
