@@ -66,12 +66,16 @@ static std::string text_of(const std::string& bytes)
     return bytes.substr(0, bytes.find('\0'));
 }
 
+static bool name_in(const std::string& bytes, const std::string& name)
+{
+    // The empty name occurs in every file of at least one byte, also when its text is empty.
+    return !bytes.empty() && text_of(bytes).find(name) != std::string::npos;
+}
+
 bool item_name_exists(const std::string& game_directory, const std::string& name)
 {
     std::optional<std::string> bytes = items_ltx_bytes(game_directory);
-    // The empty name occurs in every file of at least one byte, also when its text is empty.
-    if (!bytes || bytes->empty()) return false;
-    return text_of(*bytes).find(name) != std::string::npos;
+    return bytes && name_in(*bytes, name);
 }
 
 static bool same_ignoring_ascii_case(std::string_view a, std::string_view b)
@@ -113,9 +117,15 @@ bool item_section_exists(const std::string& game_directory, const std::string& n
     return bytes && ltx_text_has_section(text_of(*bytes), item_id_of(name));
 }
 
+bool item_defined_in(const std::string& items_ltx, const std::string& name)
+{
+    return name_in(items_ltx, name) || ltx_text_has_section(text_of(items_ltx), item_id_of(name));
+}
+
 bool item_already_defined(const std::string& game_directory, const std::string& name)
 {
-    return item_name_exists(game_directory, name) || item_section_exists(game_directory, name);
+    std::optional<std::string> bytes = items_ltx_bytes(game_directory);
+    return bytes && item_defined_in(*bytes, name);
 }
 
 void append_item_section(const std::string& game_directory, const FoodItem& item)

@@ -25,6 +25,9 @@ bool ltx_text_has_section(const std::string& text, const std::string& section_na
 // duplicate section, so Cook and Install refuse such a name too.
 bool item_section_exists(const std::string& game_directory, const std::string& name);
 
+// What Cook and Install test, on the bytes of items.ltx: item_name_exists or item_section_exists.
+bool item_defined_in(const std::string& items_ltx, const std::string& name);
+
 // What Cook and Install test before they write: the name or its section is already in items.ltx.
 bool item_already_defined(const std::string& game_directory, const std::string& name);
 

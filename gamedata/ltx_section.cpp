@@ -15,17 +15,60 @@
 #include <algorithm>
 #include <optional>
 
-bool insert_line_under_header(std::string& text, const std::string& header, const std::string& line)
+// Where the new line goes for header: the end of the header's line; nothing when it has no place.
+static std::optional<size_t> insertion_point(const std::string& text, const std::string& header)
 {
     const size_t text_end = std::min(text.find('\0'), text.size());
     size_t start = text.find(header);
-    if (start == std::string::npos || start + header.size() > text_end) return false;
+    if (start == std::string::npos || start + header.size() > text_end) return std::nullopt;
     size_t bracket = text.find(']', start);
-    if (bracket == std::string::npos || bracket >= text_end) return false;
+    if (bracket == std::string::npos || bracket >= text_end) return std::nullopt;
     size_t line_end = text.find_first_of("\r\n", bracket + 1);
     if (line_end == std::string::npos || line_end > text_end) line_end = text_end;
-    text.insert(line_end, "\r\n" + line);
+    return line_end;
+}
+
+bool insert_line_under_header(std::string& text, const std::string& header, const std::string& line)
+{
+    std::optional<size_t> point = insertion_point(text, header);
+    if (!point) return false;
+    text.insert(*point, "\r\n" + line);
     return true;
+}
+
+std::string insert_lines_under_headers(const std::string& text, const std::vector<HeaderLine>& lines)
+{
+    // Each point is found in the original text; the lines inserted before a point only shift it. (One
+    // by one, an inserted line that itself held a later header's text would be found instead of the
+    // game's own header; here the game's own is always the one.)
+    std::vector<std::pair<size_t, const std::string*>> points;
+    size_t added = 0;
+    for (const HeaderLine& entry : lines) {
+        std::optional<size_t> point = insertion_point(text, entry.header);
+        if (!point) continue;
+        points.emplace_back(*point, &entry.line);
+        added += 2 + entry.line.size();
+    }
+    // Two lines at one point stand in the order given, the later one nearer the header.
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string result;
+    result.reserve(text.size() + added);
+    size_t copied = 0;
+    for (auto it = points.begin(); it != points.end();) {
+        size_t point = it->first;
+        result.append(text, copied, point - copied);
+        auto group_end = it;
+        while (group_end != points.end() && group_end->first == point) ++group_end;
+        for (auto line = group_end; line != it;) {
+            --line;
+            result += "\r\n";
+            result += *line->second;
+        }
+        copied = point;
+        it = group_end;
+    }
+    result.append(text, copied, std::string::npos);
+    return result;
 }
 
 bool insert_ltx_line(const std::string& game_directory, const std::string& name, const std::string& relative_path,

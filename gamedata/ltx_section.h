@@ -2,11 +2,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Inserts CR LF + line right after the line that holds the first occurrence of header (exact bytes,
 // case-sensitive, anywhere in the text). The text counts up to its first zero byte; bytes after it
 // are kept. False, text unchanged, when the header or the "]" after its start does not occur.
 bool insert_line_under_header(std::string& text, const std::string& header, const std::string& line);
+
+struct HeaderLine {
+    std::string header;  // section header, brackets included
+    std::string line;    // the line that goes in as the section's first line
+};
+
+// insert_line_under_header for each pair, in one pass over the text: the result equals inserting
+// them one after the other. Pairs whose header does not occur are left out.
+std::string insert_lines_under_headers(const std::string& text, const std::vector<HeaderLine>& lines);
 
 // Inserts "<item id of name> = value" under header in the game file at relative_path and rewrites the
 // file atomically. False, file unchanged, when the file cannot be read or replaced (missing,

@@ -2,6 +2,7 @@
 
 #include "gamedata/game_directory.h"
 #include "gamedata/ltx_section.h"
+#include "model/food_item.h"
 
 static const char* const BUY = "0.3, 0.1";
 static const char* const SUPPLY = "10, 0.5";
@@ -33,6 +34,17 @@ const TraderRow TRADER_ROWS[24] = {
     {TRADE_FREEDOM_LTX, "[freedom_sell_after_dolg]", SELL},
     {TRADE_FREEDOM_LTX, "[freedom_sell_after_pavlik]", SELL},
 };
+
+const char* const TRADE_FILE_PATHS[4] = {TRADE_BARMAN_LTX, TRADE_ECOLOG_LTX, TRADE_DOLG_LTX, TRADE_FREEDOM_LTX};
+
+std::string trade_file_with_item(const std::string& text, const std::string& relative_path, const std::string& name)
+{
+    const std::string id = item_id_of(name);
+    std::vector<HeaderLine> lines;
+    for (const TraderRow& row : TRADER_ROWS)
+        if (relative_path == row.relative_path) lines.push_back({row.header, id + " = " + row.value});
+    return insert_lines_under_headers(text, lines);
+}
 
 void add_to_traders(const std::string& game_directory, const std::string& name)
 {

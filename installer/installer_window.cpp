@@ -40,10 +40,9 @@ static void on_install(HWND window)
 {
     const std::string game_directory = dialog_item_text(window, IDC_GAME_DIRECTORY, MAX_GAME_PATH);
 
-    FoodItem item;
     std::string package;
-    if (!read_package_item(item, package)) return;
-    install_item(window, game_directory, item, package);
+    if (!read_installer_package(package)) return;
+    install_item(window, game_directory, package);
 }
 
 static void on_command(HWND window, WORD id)

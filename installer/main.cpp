@@ -1,5 +1,7 @@
 // The installer's entry point: one instance at a time, then the installer window until it closes.
 #include "installer_window.h"
+#include "gamedata/game_directory.h"
+#include "gamedata/transaction.h"
 #include "resource.h"
 
 #include <windows.h>
@@ -11,6 +13,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // Never closed: the mutex lives exactly as long as this process.
     CreateMutexA(nullptr, FALSE, INSTALLER_MUTEX);
     if (GetLastError() == ERROR_ALREADY_EXISTS) ExitProcess(0);
+    // A commit cut short by a killed process is undone before anything reads the game's files; what
+    // cannot be undone now is reported by the next command that writes.
+    recover_interrupted_commit(registry_game_directory());
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALLER), nullptr, installer_window_proc, 0);
     return 0;  // only when the window could not be created; close_installer ends the process
 }

@@ -4,38 +4,56 @@
 #include "package/package_format.h"
 #include "platform/os.h"
 
-#include <optional>
+#include <algorithm>
 
-bool package_carries_model(const std::string& package)
+bool package_carries_model(std::string_view package)
 {
-    return extract_attachment(package, AttachmentKind::model).has_value() ||
-           extract_attachment(package, AttachmentKind::hud_model).has_value();
+    return find_attachment(package, AttachmentKind::model).has_value() ||
+           find_attachment(package, AttachmentKind::hud_model).has_value();
 }
 
-bool package_attachments_are_safe(const std::string& package, const FoodItem& item)
+bool package_attachments_are_safe(std::string_view package, const FoodItem& item)
 {
     return !package_carries_model(package) || model_path_is_safe(item.model);
 }
 
-static void write_attachment(const std::string& game_directory, const std::string& relative_path,
-                             const std::optional<std::string>& bytes)
+// Adds every directory that leads to relative_path ("\gamedata", "\gamedata\meshes", ...), parents
+// first, each once.
+static void plan_parent_directories(FilePlan& plan, const std::string& game_directory, const std::string& relative_path)
 {
-    if (!bytes) return;
-    std::optional<std::string> path = game_path(game_directory, relative_path);
-    if (path) replace_file(*path, *bytes);
+    for (size_t separator = relative_path.find_first_of("\\/", 1); separator != std::string::npos;
+         separator = relative_path.find_first_of("\\/", separator + 1)) {
+        std::string directory = native_path(game_directory + relative_path.substr(0, separator));
+        if (std::find(plan.directories.begin(), plan.directories.end(), directory) == plan.directories.end())
+            plan.directories.push_back(directory);
+    }
 }
 
-bool install_attachments(const std::string& game_directory, const FoodItem& item, const std::string& package_path)
+static std::optional<FileFailure> plan_attachment(FilePlan& plan, const std::string& game_directory,
+                                                  const std::string& relative_path,
+                                                  std::optional<std::string_view> bytes)
 {
-    std::string package;
-    if (!load_package(package_path, package) || !package_attachments_are_safe(package, item)) return false;
-    write_attachment(game_directory, MESHES_DIRECTORY + item.model, extract_attachment(package, AttachmentKind::model));
+    if (!bytes || bytes->empty()) return std::nullopt;
+    std::optional<std::string> path = game_path(game_directory, relative_path);
+    if (!path) return FileFailure{game_directory + relative_path, file_fault_reason({FileFault::path_too_long, 0})};
+    plan_parent_directories(plan, game_directory, relative_path);
+    plan_write_view(plan, *path, *bytes);
+    plan.changes.back().hidden_counts = true;
+    return std::nullopt;
+}
+
+std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
+                                            std::string_view package)
+{
+    std::optional<FileFailure> failure =
+        plan_attachment(plan, game_directory, MESHES_DIRECTORY + item.model, find_attachment(package, AttachmentKind::model));
     // The HUD path comes from the relative model path: a ".ogf" in the game directory's own name
     // must not move the target.
     std::optional<std::string> hud_model = hud_model_path(item.model);
-    if (hud_model)
-        write_attachment(game_directory, MESHES_DIRECTORY + *hud_model,
-                         extract_attachment(package, AttachmentKind::hud_model));
-    write_attachment(game_directory, ICON_SHEET_DDS, extract_attachment(package, AttachmentKind::icon_sheet));
-    return true;
+    if (!failure && hud_model)
+        failure = plan_attachment(plan, game_directory, MESHES_DIRECTORY + *hud_model,
+                                  find_attachment(package, AttachmentKind::hud_model));
+    if (!failure)
+        failure = plan_attachment(plan, game_directory, ICON_SHEET_DDS, find_attachment(package, AttachmentKind::icon_sheet));
+    return failure;
 }

@@ -1,21 +1,26 @@
-// The installer's last step: the files a package carries, written into the player's game directory.
+// The installer's part of an Install beyond the configuration files: the files a package carries,
+// planned into the same commit.
 #pragma once
 
+#include "gamedata/transaction.h"
 #include "model/food_item.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 // True when the package carries a model or a HUD model, which are written under the item's model path.
-bool package_carries_model(const std::string& package);
+bool package_carries_model(std::string_view package);
 
 // True when writing the package's attachments stays inside the game directory: the package carries
 // no model or HUD model, or item's model path is safe (model_path_is_safe). The installer checks
 // this before it writes anything.
-bool package_attachments_are_safe(const std::string& package, const FoodItem& item);
+bool package_attachments_are_safe(std::string_view package, const FoodItem& item);
 
-// Writes the model, the HUD model and the icon sheet that the package at package_path carries to
-// \gamedata\meshes\<item.model>, its HUD path and \gamedata\textures\ui\ui_icon_equipment.dds. Each
-// file replaces its target atomically; a target that cannot be written (missing directory, read-only
-// file, path too long) is skipped silently, and no directory is created. False, with nothing
-// written, when there is no package or its model path is unsafe.
-bool install_attachments(const std::string& game_directory, const FoodItem& item, const std::string& package_path);
+// Adds to plan the model, the HUD model and the icon sheet that the package carries, written from
+// the package's own bytes (the package must outlive the commit) to \gamedata\meshes\<item.model>, its
+// HUD path and \gamedata\textures\ui\ui_icon_equipment.dds, with every missing folder on the way. An
+// empty attachment is not written; a hidden or system target is refused by the commit. A failure
+// when a target's path is longer than MAX_GAME_PATH.
+std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
+                                            std::string_view package);

@@ -36,6 +36,7 @@
 
 #include "platform/os.h"
 
+#include <cstring>
 #include <string_view>
 
 // The description shows these fields cut to the installer's buffers.
@@ -184,18 +185,38 @@ static const char* marker_of(AttachmentKind kind)
     return MODEL_ATTACHMENT_MARKER;
 }
 
-std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind)
+// The first occurrence of pattern in bytes at or after from, reading zero bytes as blanks; the
+// pattern's first byte is never a blank. Searched in place: a package is too large to copy.
+static size_t find_reading_zeros_as_blanks(std::string_view bytes, std::string_view pattern, size_t from)
+{
+    while (from < bytes.size()) {
+        const void* hit = std::memchr(bytes.data() + from, pattern[0], bytes.size() - from);
+        if (hit == nullptr) return std::string_view::npos;
+        size_t at = static_cast<size_t>(static_cast<const char*>(hit) - bytes.data());
+        if (bytes.size() - at < pattern.size()) return std::string_view::npos;
+        size_t i = 1;
+        while (i < pattern.size() && (bytes[at + i] == pattern[i] || (bytes[at + i] == '\0' && pattern[i] == ' '))) ++i;
+        if (i == pattern.size()) return at;
+        from = at + 1;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::string_view> find_attachment(std::string_view package, AttachmentKind kind)
 {
     const std::string marker = marker_of(kind);
-    std::string search = package;
-    for (char& c : search)
-        if (c == '\0') c = ' ';
-    size_t opening = search.find(marker);
-    if (opening == std::string::npos) return std::nullopt;
+    size_t opening = find_reading_zeros_as_blanks(package, marker, 0);
+    if (opening == std::string_view::npos) return std::nullopt;
     size_t start = opening + marker.size() + 1;  // past the separator after the opening marker
-    size_t closing = search.find(PACKAGE_SEPARATOR + marker, opening + marker.size());
-    if (closing == std::string::npos || closing < start) return std::nullopt;
+    size_t closing = find_reading_zeros_as_blanks(package, PACKAGE_SEPARATOR + marker, opening + marker.size());
+    if (closing == std::string_view::npos || closing < start) return std::nullopt;
     return package.substr(start, closing - start);
+}
+
+std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind)
+{
+    std::optional<std::string_view> bytes = find_attachment(package, kind);
+    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
 }
 
 std::optional<std::string> hud_model_path(const std::string& model_path)

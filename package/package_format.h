@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The reserved byte that ends every text field and surrounds every attached file.
 constexpr char PACKAGE_SEPARATOR = '\xF2';
@@ -59,7 +60,11 @@ std::string package_field(const std::string& package, size_t k);
 // gathered while they fit into PROPERTY_TEXT_LIMIT counting a line feed per line.
 FoodItem package_item(const std::string& package);
 
-// The bytes of one attached file, or nothing when the package has no complete attachment of that kind.
+// The bytes of one attached file, found in place in the package, or nothing when the package has no
+// complete attachment of that kind.
+std::optional<std::string_view> find_attachment(std::string_view package, AttachmentKind kind);
+
+// find_attachment as a copy.
 std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind);
 
 // The HUD model of a model path: its first ".ogf" becomes "_hud.ogf" and the rest is dropped.

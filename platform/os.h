@@ -26,6 +26,7 @@ enum class FileFault {
     path_too_long,       // longer than MAX_GAME_PATH
     exists,              // something is already at a path that must be free
     missing,             // the file, or a directory on its path, is not there
+    out_of_memory,       // the file is larger than the memory the program can have
     other,               // see the code
 };
 
@@ -36,6 +37,7 @@ struct FileError {
 
 // Reads the whole file into bytes. False when it cannot be opened or read (missing, locked, directory)
 // or when there is not memory enough to hold it.
+bool read_file(const std::string& path, std::string& bytes, FileError& error);
 bool read_file(const std::string& path, std::string& bytes);
 
 // Writes bytes to a temporary file beside path, then moves it over path, so that a failure leaves the

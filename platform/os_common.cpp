@@ -71,3 +71,9 @@ bool delete_file(const std::string& path)
     FileError ignored;
     return delete_file(path, ignored);
 }
+
+bool read_file(const std::string& path, std::string& bytes)
+{
+    FileError ignored;
+    return read_file(path, bytes, ignored);
+}

@@ -68,12 +68,16 @@ static bool write_all(int fd, std::string_view bytes, FileError& error)
     return true;
 }
 
-bool read_file(const std::string& path, std::string& bytes)
+bool read_file(const std::string& path, std::string& bytes, FileError& error)
 {
     int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error = error_from_errno(errno);
+        return false;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? FileError{FileFault::directory_in_place, EISDIR} : error_from_errno(errno);
         close(fd);
         return false;
     }
@@ -82,6 +86,7 @@ bool read_file(const std::string& path, std::string& bytes)
     try {
         content.resize(static_cast<size_t>(info.st_size));
     } catch (const std::exception&) {  // bad_alloc or length_error: the file does not fit in memory
+        error = {FileFault::out_of_memory, ENOMEM};
         close(fd);
         return false;
     }
@@ -89,7 +94,10 @@ bool read_file(const std::string& path, std::string& bytes)
     while (done < content.size()) {
         ssize_t n = read(fd, &content[done], content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            error = n < 0 ? error_from_errno(errno) : FileError{FileFault::other, EIO};
+            break;
+        }
         done += static_cast<size_t>(n);
     }
     close(fd);

@@ -63,28 +63,36 @@ static bool write_all(HANDLE file, std::string_view bytes, FileError& error)
     return true;
 }
 
-bool read_file(const std::string& path, std::string& bytes)
+bool read_file(const std::string& path, std::string& bytes, FileError& error)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) {
+        error = directory_exists(path) ? FileError{FileFault::directory_in_place, GetLastError()} : last_error();
+        return false;
+    }
     LARGE_INTEGER size;
     std::string content;
-    bool sized = GetFileSizeEx(file, &size) != 0;
+    bool read = GetFileSizeEx(file, &size) != 0;
+    if (!read) error = last_error();
     try {
-        if (sized) content.resize(static_cast<size_t>(size.QuadPart));
+        if (read) content.resize(static_cast<size_t>(size.QuadPart));
     } catch (const std::exception&) {  // bad_alloc or length_error: the file does not fit in memory
-        sized = false;
+        error = {FileFault::out_of_memory, ERROR_NOT_ENOUGH_MEMORY};
+        read = false;
     }
     size_t done = 0;
-    while (sized && done < content.size()) {
+    while (read && done < content.size()) {
         DWORD want = static_cast<DWORD>(content.size() - done > 0x40000000 ? 0x40000000 : content.size() - done);
         DWORD got = 0;
-        if (!ReadFile(file, &content[done], want, &got, nullptr) || got == 0) break;
+        if (!ReadFile(file, &content[done], want, &got, nullptr) || got == 0) {
+            error = got == 0 ? FileError{FileFault::other, ERROR_HANDLE_EOF} : last_error();
+            read = false;
+        }
         done += got;
     }
     CloseHandle(file);
-    if (!sized || done != content.size()) return false;
+    if (!read || done != content.size()) return false;
     bytes.swap(content);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "package/attachments.h"
 #include "package/package_format.h"
 
+#include <filesystem>
 #include <string_view>
 
 static const AttachmentKind KINDS[] = {AttachmentKind::model, AttachmentKind::hud_model, AttachmentKind::icon_sheet};
@@ -84,16 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     bool safe = package_attachments_are_safe(package, item);
     FUZZ_CHECK(safe == (!carries_model || model_path_is_safe(item.model)));
-    // A package whose writes could leave the game directory never reaches install_attachments here:
-    // the run stops first, so a hole in the check cannot write outside the scratch directory.
+    // A package whose writes could leave the game directory is never written here: the run stops
+    // first, so a hole in the check cannot write outside the scratch directory.
     if (model_path_is_safe(item.model)) FUZZ_CHECK(stays_in_meshes(item.model));
     // The installer checks the model path alone; the HUD model's path made from a valid one must be
     // valid too.
     std::optional<std::string> hud_model = hud_model_path(item.model);
     if (model_path_is_valid(item.model) && hud_model) FUZZ_CHECK(model_path_is_valid(*hud_model));
-    FUZZ_CHECK(install_attachments(game, item, package_path) == safe);
+    if (!safe) return 0;
+    FilePlan plan;
+    if (!plan_attachments(plan, game, item, package)) commit_plan(game, plan);
     FUZZ_CHECK(!temporary_file_left(game + "/gamedata/textures/ui"));
-    FUZZ_CHECK(!temporary_file_left(game + "/gamedata/meshes"));
-    remove_files_in(game + "/gamedata/meshes");  // models named by earlier inputs would pile up
+    FUZZ_CHECK(!temporary_file_left(game + "/gamedata"));
+    std::filesystem::remove_all(game + "/gamedata/meshes");  // models named by earlier inputs would pile up
     return 0;
 }

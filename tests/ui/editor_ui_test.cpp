@@ -366,6 +366,36 @@ TEST_F(cook_ui_test, hostile_text_is_refused_or_escaped_and_a_commented_closing_
                                            "</string_table>");
 }
 
+TEST_F(cook_ui_test, read_only_items_ltx_fails_the_whole_cook_until_made_writable)
+{
+    put_stock_files();
+    game.set_read_only(ITEMS, true);
+    const auto before = game.tree();
+    start_editor();
+    fill_tasty_bun();
+    HWND options = open_cook_options();
+    ASSERT_NE(options, nullptr);
+    set_checked(options, IDC_SUPPLY_TO_TRADERS, true);
+
+    EXPECT_EQ(cook(options, "Error"), "The item was not cooked: '" + game.file(ITEMS) +
+                                          "' could not be written (it is read-only). Nothing was changed.");
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(options) != FALSE; }));
+    EXPECT_EQ(game.tree(), before);
+
+    // Writable again: exactly one section, one string table entry and 24 trader lines.
+    game.set_read_only(ITEMS, false);
+    EXPECT_EQ(cook(options, "Success"), "Cooking completed.");
+    EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx") + TASTY_BUN_SECTION);
+    EXPECT_EQ(game.read(STRING_TABLE), string_table_with_tasty_bun());
+    size_t trader_lines = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string text = game.read(STOCK_PATHS[i]);
+        for (size_t at = text.find("\r\ntasty_bun = "); at != std::string::npos; at = text.find("\r\ntasty_bun = ", at + 1))
+            ++trader_lines;
+    }
+    EXPECT_EQ(trader_lines, 24u);
+}
+
 TEST_F(cook_ui_test, empty_game_directory_gets_the_tree_and_the_stock_files)
 {
     start_editor();

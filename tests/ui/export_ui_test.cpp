@@ -169,9 +169,12 @@ TEST_F(export_ui_test, exported_pair_carries_the_form_and_installs_into_another_
         << "the written installer differs from the built one";
 
     // The exported installer, run from the export directory, puts the item into another game.
+    // Its configuration files are unpacked; its meshes and textures folders are not there yet.
     TempDirectory other_game;
-    other_game.make_directory("\\gamedata\\meshes\\weapons\\bred");
-    other_game.make_directory("\\gamedata\\textures\\ui");
+    for (const char* trade : {"barman", "ecolog", "freedom", "dolg"})
+        other_game.write("\\gamedata\\config\\misc\\trade_" + std::string(trade) + ".ltx", "[trader]");
+    other_game.write(ITEMS, "; items\r\n");
+    other_game.write("\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml", "<string_table>\r\n</string_table>");
     set_registry_install_path(other_game.path());
     RunningProgram installer;
     ASSERT_TRUE(start_program(export_directory.file("\\Pie-2.exe"), export_directory.path(), installer));
@@ -182,7 +185,7 @@ TEST_F(export_ui_test, exported_pair_carries_the_form_and_installs_into_another_
               "from all zone traders.\n\nAuthor: Vasya\nWebsite: www.example.org/bread");
     click_button(window, IDC_INSTALL);
     EXPECT_EQ(answer_message_box(installer, "Success"), "Installation Completed.");
-    EXPECT_EQ(other_game.read(ITEMS), BREAD_SECTION);
+    EXPECT_EQ(other_game.read(ITEMS), "; items\r\n" + std::string(BREAD_SECTION));
     EXPECT_EQ(other_game.read(MODEL), MODEL_BYTES);
     EXPECT_EQ(other_game.read(HUD_MODEL), HUD_MODEL_BYTES);
     EXPECT_EQ(other_game.read(ICON_SHEET), ICON_SHEET_BYTES);

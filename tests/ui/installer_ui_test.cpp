@@ -236,6 +236,67 @@ TEST_F(installer_ui_test, install_writes_every_file_then_refuses_the_same_item)
     EXPECT_EQ(game_snapshot(), after_first);
 }
 
+TEST_F(installer_ui_test, read_only_items_ltx_fails_the_whole_install_until_made_writable)
+{
+    put_stock_files();
+    export_with_all_attachments();
+    game.set_read_only(ITEMS, true);
+    const auto before = game.tree();
+    start_installer();
+    wait_for_installer_window();
+
+    EXPECT_EQ(install("Error"), "The item was not installed: '" + game.file(ITEMS) +
+                                    "' could not be written (it is read-only). Nothing was changed.");
+    EXPECT_EQ(game.tree(), before);
+
+    // The model's folders did not exist: they are made, and the model the item names is there.
+    game.set_read_only(ITEMS, false);
+    EXPECT_EQ(install("Success"), "Installation Completed.");
+    EXPECT_EQ(count_of(game.read(ITEMS), "[tasty_bun]"), 1u);
+    EXPECT_EQ(game.read(MODEL), MODEL_BYTES);
+    EXPECT_EQ(game.read(HUD_MODEL), HUD_MODEL_BYTES);
+}
+
+TEST_F(installer_ui_test, directory_field_naming_a_file_is_refused)
+{
+    put_stock_files();
+    export_with_all_attachments();
+    start_installer();
+    wait_for_installer_window();
+    set_control_text(window, IDC_GAME_DIRECTORY, game.file(ITEMS));
+    const auto before = game.tree();
+
+    EXPECT_EQ(install("Error"), "The install directory does not exist.");
+    EXPECT_EQ(game.tree(), before);
+}
+
+// A process killed in the middle of its commit: the next start of the installer puts every file back.
+TEST_F(installer_ui_test, install_killed_after_a_rename_is_rolled_back_at_the_next_start)
+{
+    put_stock_files();
+    game.write(ICON_SHEET, "the player's old icon sheet");
+    export_with_all_attachments();
+    const auto before = game.tree();
+    // Six configuration files and the icon sheet are set aside and replaced, two new models moved in.
+    for (int stop_after : {1, 8, 16}) {
+        SCOPED_TRACE("stopped after rename " + std::to_string(stop_after));
+        SetEnvironmentVariableA("SIMMERLOK_STOP_AFTER_MOVE", std::to_string(stop_after).c_str());
+        start_installer();
+        SetEnvironmentVariableA("SIMMERLOK_STOP_AFTER_MOVE", nullptr);
+        wait_for_installer_window();
+        click_button(window, IDC_INSTALL);
+        DWORD code = 0;
+        ASSERT_TRUE(wait_for_exit(installer, code));
+        EXPECT_EQ(code, 3u);
+        EXPECT_TRUE(game.exists("\\gamedata\\simmerlok.journal"));
+
+        start_installer();
+        wait_for_installer_window();
+        EXPECT_EQ(game.tree(), before);
+        stop_started_programs();
+    }
+}
+
 TEST_F(installer_ui_test, placeholder_without_registry_value_is_refused)
 {
     set_registry_install_path("");
@@ -277,7 +338,7 @@ TEST_F(installer_ui_test, without_its_package_the_installer_reports_at_start_and
     }
 }
 
-TEST_F(installer_ui_test, typed_directory_without_gamedata_gets_the_tree_and_the_section_alone)
+TEST_F(installer_ui_test, game_without_its_configuration_files_is_refused_and_nothing_is_created)
 {
     set_registry_install_path("");
     export_with_all_attachments();
@@ -286,13 +347,10 @@ TEST_F(installer_ui_test, typed_directory_without_gamedata_gets_the_tree_and_the
     wait_for_installer_window();
     set_control_text(window, IDC_GAME_DIRECTORY, game.path());
 
-    EXPECT_EQ(install("Success"), "Installation Completed.");
-    EXPECT_EQ(game.listing(""), "gamedata ");
-    EXPECT_EQ(game.listing("\\gamedata"), "config ");  // no meshes or textures: the attachments are skipped
-    EXPECT_EQ(game.listing("\\gamedata\\config"), "misc text ");
-    EXPECT_EQ(game.listing("\\gamedata\\config\\misc"), "items.ltx ");
-    EXPECT_EQ(game.listing("\\gamedata\\config\\text\\eng"), "");
-    EXPECT_EQ(game.read(ITEMS), TASTY_BUN_SECTION);
+    // A loose items.ltx holding only the new section would hide the game's own: nothing is written.
+    EXPECT_EQ(install("Error"), "The game's configuration files are not unpacked: '" + windows_path(game.path()) +
+                                    "\\gamedata\\config\\misc\\trade_barman.ltx' is missing. Nothing was installed.");
+    EXPECT_EQ(game.listing(""), "");
 }
 
 TEST_F(installer_ui_test, package_whose_model_leads_out_of_the_game_is_refused_before_writing)

@@ -40,6 +40,17 @@ static std::string write_package(const TempDirectory& directory, const FoodItem&
     return directory.file("\\Bread.zpk");
 }
 
+// The attachments of the package at package_path alone, committed as Install commits them.
+static std::optional<FileFailure> install_attachments(const std::string& game_directory, const FoodItem& item,
+                                                      const std::string& package_path)
+{
+    std::string package;
+    EXPECT_TRUE(load_package(package_path, package));
+    FilePlan plan;
+    std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, package);
+    return failure ? failure : commit_plan(game_directory, plan);
+}
+
 class attachments_test : public testing::Test {
 protected:
     TempDirectory game;
@@ -53,7 +64,7 @@ TEST_F(attachments_test, model_pair_and_icon_sheet_replace_the_players_files)
     game.write(ICON_SHEET_FILE, "old sheet");
     std::string package = write_package(downloads, bread(), all);
 
-    EXPECT_TRUE(install_attachments(game.path(), bread(), package));
+    EXPECT_FALSE(install_attachments(game.path(), bread(), package));
     EXPECT_EQ(game.read(MODEL_FILE), MODEL);
     EXPECT_EQ(game.read(HUD_MODEL_FILE), HUD_MODEL);
     EXPECT_EQ(game.read(ICON_SHEET_FILE), ICON_SHEET);
@@ -61,27 +72,29 @@ TEST_F(attachments_test, model_pair_and_icon_sheet_replace_the_players_files)
     EXPECT_EQ(game.listing("\\gamedata\\textures\\ui"), "ui_icon_equipment.dds ");
 }
 
-TEST_F(attachments_test, missing_model_directory_is_skipped_and_not_created)
+TEST_F(attachments_test, missing_folders_are_made_so_the_model_the_item_names_is_there)
 {
-    game.make_directory("\\gamedata\\meshes\\weapons");
-    game.make_directory("\\gamedata\\textures\\ui");
+    game.make_directory("\\gamedata\\meshes");
     std::string package = write_package(downloads, bread(), all);
 
-    EXPECT_TRUE(install_attachments(game.path(), bread(), package));
-    EXPECT_EQ(game.listing("\\gamedata\\meshes\\weapons"), "");
+    EXPECT_FALSE(install_attachments(game.path(), bread(), package));
+    EXPECT_EQ(game.read(MODEL_FILE), MODEL);
+    EXPECT_EQ(game.read(HUD_MODEL_FILE), HUD_MODEL);
     EXPECT_EQ(game.read(ICON_SHEET_FILE), ICON_SHEET);
 }
 
-TEST_F(attachments_test, read_only_icon_sheet_stays_while_the_models_are_written)
+TEST_F(attachments_test, read_only_icon_sheet_stops_every_attachment)
 {
     game.make_directory("\\gamedata\\meshes\\weapons\\bred");
     game.write(ICON_SHEET_FILE, "player's sheet");
     game.set_read_only(ICON_SHEET_FILE, true);
     std::string package = write_package(downloads, bread(), all);
 
-    EXPECT_TRUE(install_attachments(game.path(), bread(), package));
-    EXPECT_EQ(game.read(MODEL_FILE), MODEL);
-    EXPECT_EQ(game.read(HUD_MODEL_FILE), HUD_MODEL);
+    std::optional<FileFailure> failure = install_attachments(game.path(), bread(), package);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, game.file(ICON_SHEET_FILE));
+    EXPECT_EQ(failure->reason, "it is read-only");
+    EXPECT_EQ(game.listing("\\gamedata\\meshes\\weapons\\bred"), "");
     EXPECT_EQ(game.read(ICON_SHEET_FILE), "player's sheet");
     EXPECT_EQ(game.listing("\\gamedata\\textures\\ui"), "ui_icon_equipment.dds ");
 }
@@ -92,24 +105,23 @@ TEST_F(attachments_test, each_kind_is_installed_on_its_own)
     game.make_directory("\\gamedata\\textures\\ui");
 
     std::string package = write_package(downloads, bread(), {nullptr, nullptr, &ICON_SHEET});
-    EXPECT_TRUE(install_attachments(game.path(), bread(), package));
+    EXPECT_FALSE(install_attachments(game.path(), bread(), package));
     EXPECT_EQ(game.listing("\\gamedata\\meshes\\weapons\\bred"), "");
     EXPECT_EQ(game.read(ICON_SHEET_FILE), ICON_SHEET);
 
     package = write_package(downloads, bread(), {&MODEL, &HUD_MODEL, nullptr});
-    EXPECT_TRUE(install_attachments(game.path(), bread(), package));
+    EXPECT_FALSE(install_attachments(game.path(), bread(), package));
     EXPECT_EQ(game.listing("\\gamedata\\meshes\\weapons\\bred"), "bred.ogf bred_hud.ogf ");
 }
 
-TEST_F(attachments_test, without_package_or_attachments_nothing_is_written)
+TEST_F(attachments_test, without_attachments_or_with_empty_ones_nothing_is_written)
 {
     game.make_directory("\\gamedata\\meshes\\weapons\\bred");
     game.make_directory("\\gamedata\\textures\\ui");
-    downloads.write("\\Empty.zpk", "");
+    const std::string empty;
 
-    EXPECT_FALSE(install_attachments(game.path(), bread(), downloads.file("\\Missing.zpk")));
-    EXPECT_FALSE(install_attachments(game.path(), bread(), downloads.file("\\Empty.zpk")));
-    EXPECT_TRUE(install_attachments(game.path(), bread(), write_package(downloads, bread(), {})));
+    EXPECT_FALSE(install_attachments(game.path(), bread(), write_package(downloads, bread(), {})));
+    EXPECT_FALSE(install_attachments(game.path(), bread(), write_package(downloads, bread(), {&empty, &empty, &empty})));
     EXPECT_EQ(game.listing("\\gamedata\\meshes\\weapons\\bred"), "");
     EXPECT_EQ(game.listing("\\gamedata\\textures\\ui"), "");
 }
@@ -133,13 +145,13 @@ TEST_F(attachments_test, hud_model_follows_the_relative_model_path)
         root.make_directory(row.directory);
         std::string package = write_package(downloads, bread(row.model), all);
 
-        EXPECT_TRUE(install_attachments(root.file("\\my.ogf.game"), bread(row.model), package));
+        EXPECT_FALSE(install_attachments(root.file("\\my.ogf.game"), bread(row.model), package));
         EXPECT_EQ(root.listing(row.directory), row.expected_listing);
         EXPECT_EQ(root.listing(""), "my.ogf.game ");
     }
 }
 
-TEST_F(attachments_test, target_longer_than_259_characters_is_skipped)
+TEST_F(attachments_test, target_longer_than_259_characters_stops_every_attachment)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "the model's directory would itself be longer than Win32 file calls take";
@@ -152,12 +164,14 @@ TEST_F(attachments_test, target_longer_than_259_characters_is_skipped)
     ASSERT_GT(game.path().size() + std::string("\\gamedata\\meshes\\").size() + model.size(), MAX_GAME_PATH);
     std::string package = write_package(downloads, bread(model), all);
 
-    EXPECT_TRUE(install_attachments(game.path(), bread(model), package));
+    std::optional<FileFailure> failure = install_attachments(game.path(), bread(model), package);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "its path is longer than 259 characters");
     EXPECT_EQ(game.listing("\\gamedata\\meshes\\" + directory), "");
-    EXPECT_EQ(game.read(ICON_SHEET_FILE), ICON_SHEET);
+    EXPECT_EQ(game.listing("\\gamedata\\textures\\ui"), "");
 }
 
-TEST_F(attachments_test, unsafe_model_path_refuses_every_attachment)
+TEST_F(attachments_test, unsafe_model_path_is_found_only_when_a_model_is_carried)
 {
     game.make_directory("\\gamedata\\meshes\\weapons\\bred");
     game.make_directory("\\gamedata\\textures\\ui");
@@ -168,12 +182,6 @@ TEST_F(attachments_test, unsafe_model_path_refuses_every_attachment)
         std::string loaded;
         ASSERT_TRUE(load_package(package, loaded));
         EXPECT_FALSE(package_attachments_are_safe(loaded, bread(model)));
-
-        EXPECT_FALSE(install_attachments(game.path(), bread(model), package));
-        EXPECT_EQ(game.listing(""), "gamedata ");
-        EXPECT_EQ(game.listing("\\gamedata"), "meshes textures ");
-        EXPECT_EQ(game.listing("\\gamedata\\meshes"), "weapons ");
-        EXPECT_EQ(game.listing("\\gamedata\\textures\\ui"), "");
 
         // Only the model path is at stake: an icon sheet alone installs whatever the model says.
         std::string icon_only = write_package(downloads, bread(model), {nullptr, nullptr, &ICON_SHEET});

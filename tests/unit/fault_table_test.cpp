@@ -1,11 +1,12 @@
 // Every writer against every way its target can resist: one table of rows, each naming the writer,
 // the fault, what the writer reports and what must hold afterwards. Whatever the row, no temporary
 // file ("~<hex>", the OS layer's) is left beside the target or in the game directory.
+#include "gamedata/cook_command.h"
 #include "gamedata/item_section.h"
 #include "gamedata/ltx_section.h"
 #include "gamedata/stock_files.h"
 #include "gamedata/string_table.h"
-#include "package/attachments.h"
+#include "package/install_command.h"
 #include "package/package_format.h"
 #include "platform/os.h"
 #include "stock_source.h"
@@ -36,6 +37,7 @@ enum class Fault {
     parent_not_writable,  // the target is writable, its directory is not
     path_of_259,          // game directory + target path exactly at the limit
     path_of_260,          // one character longer
+    hidden,               // the target's hidden attribute (Win32 only)
 };
 
 enum class Report { nothing, success, failure };  // silent writers report nothing
@@ -135,10 +137,6 @@ static const Writer& writer(const std::string& name)
              reset_stock_files(game);
              return Report::nothing;
          }},
-        {"install_attachments", SHEET, "player's sheet", ICON_SHEET,
-         [](const std::string& game, const std::string& package_path) {
-             return reported(install_attachments(game, pie_item(), package_path));
-         }},
         {"replace_file", PLAIN, "old bytes", "new bytes",
          [](const std::string& game, const std::string&) {
              return reported(replace_file(native_path(game + PLAIN), "new bytes"));
@@ -202,15 +200,6 @@ const Row ROWS[] = {
     {"reset_stock_files",      Fault::path_of_259,         Report::nothing, After::written},
     {"reset_stock_files",      Fault::path_of_260,         Report::nothing, After::unchanged},
 
-    // An attachment that cannot be written is skipped; the install itself goes on.
-    {"install_attachments",    Fault::read_only,           Report::success, After::unchanged},
-    {"install_attachments",    Fault::locked,              Report::success, After::unchanged},
-    {"install_attachments",    Fault::directory_at_target, Report::success, After::directory_kept},
-    {"install_attachments",    Fault::parent_missing,      Report::success, After::absent},
-    {"install_attachments",    Fault::parent_not_writable, Report::success, After::unchanged},
-    {"install_attachments",    Fault::path_of_259,         Report::success, After::written},
-    {"install_attachments",    Fault::path_of_260,         Report::success, After::unchanged},
-
     {"replace_file",           Fault::read_only,           Report::failure, After::unchanged},
     {"replace_file",           Fault::locked,              Report::failure, After::unchanged},
     {"replace_file",           Fault::directory_at_target, Report::failure, After::directory_kept},
@@ -231,6 +220,7 @@ const char* fault_name(Fault fault)
     case Fault::parent_not_writable: return "parent_not_writable";
     case Fault::path_of_259: return "path_of_259";
     case Fault::path_of_260: return "path_of_260";
+    case Fault::hidden: return "hidden";
     }
     return "?";
 }
@@ -384,6 +374,112 @@ TEST_P(fault_table_test, writer_keeps_its_promise)
 INSTANTIATE_TEST_SUITE_P(rows, fault_table_test, testing::ValuesIn(ROWS),
                          [](const testing::TestParamInfo<Row>& info) {
                              return std::string(info.param.writer) + "_" + fault_name(info.param.fault);
+                         });
+
+// Cook and Install against each file they write, made unwritable in turn: the message names that file
+// and why, and the whole game directory is as before, with no temporary or journal left.
+enum class Command { cook, install };
+
+struct CommandRow {
+    Command command;
+    const char* target;
+    Fault fault;
+    const char* reason;
+};
+
+void PrintTo(const CommandRow& row, std::ostream* out)
+{
+    *out << (row.command == Command::cook ? "cook, " : "install, ") << row.target << ", " << fault_name(row.fault);
+}
+
+const char* const CONFIGURATION_FILES[] = {
+    "\\gamedata\\config\\misc\\trade_barman.ltx", "\\gamedata\\config\\misc\\trade_ecolog.ltx",
+    "\\gamedata\\config\\misc\\trade_freedom.ltx", "\\gamedata\\config\\misc\\trade_dolg.ltx",
+    "\\gamedata\\config\\misc\\items.ltx",        "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml",
+};
+const char* const STOCK_NAMES[] = {"trade_barman.ltx", "trade_ecolog.ltx", "trade_freedom.ltx", "trade_dolg.ltx",
+                                   "items.ltx",        "string_table_enc_equipment.xml"};
+const char* const MODEL = "\\gamedata\\meshes\\food\\pie.ogf";
+const char* const HUD_MODEL = "\\gamedata\\meshes\\food\\pie_hud.ogf";
+
+std::vector<CommandRow> command_rows()
+{
+    const std::pair<Fault, const char*> faults[] = {
+        {Fault::read_only, "it is read-only"},
+        {Fault::locked, "it is in use by another program"},
+        {Fault::directory_at_target, "a directory is in its place"},
+    };
+    std::vector<CommandRow> rows;
+    for (Command command : {Command::cook, Command::install}) {
+        std::vector<const char*> targets(std::begin(CONFIGURATION_FILES), std::end(CONFIGURATION_FILES));
+        if (command == Command::install) targets.insert(targets.end(), {MODEL, HUD_MODEL, SHEET});
+        for (const char* target : targets)
+            for (const auto& [fault, reason] : faults) rows.push_back({command, target, fault, reason});
+    }
+    for (const char* target : {MODEL, HUD_MODEL, SHEET})
+        rows.push_back({Command::install, target, Fault::hidden, "it is hidden or a system file"});
+    return rows;
+}
+
+class command_fault_table_test : public testing::TestWithParam<CommandRow> {};
+
+TEST_P(command_fault_table_test, nothing_changes_and_the_file_is_named)
+{
+    const CommandRow& row = GetParam();
+#ifndef _WIN32
+    if (row.fault == Fault::locked) GTEST_SKIP() << "POSIX has no share modes: an open handle never blocks a rename";
+    if (row.fault == Fault::hidden) GTEST_SKIP() << "POSIX files have no hidden attribute";
+#endif
+    TempDirectory game;
+    for (size_t i = 0; i < std::size(CONFIGURATION_FILES); ++i) game.write(CONFIGURATION_FILES[i], stock_source(STOCK_NAMES[i]));
+    game.write(MODEL, "player's model");
+    game.write(HUD_MODEL, "player's HUD model");
+    game.write(SHEET, "player's sheet");
+    FoodItem item = pie_item();
+    item.name = "Honey Cake";
+    const std::string model("OGF\0pie", 7), hud_model("OGF\0hud", 7);
+    const std::string package = build_package(item, "me", "none", "bob", {&model, &hud_model, &ICON_SHEET});
+
+    if (row.fault == Fault::directory_at_target) {
+        fs::remove(game.file(row.target));
+        game.write(std::string(row.target) + "\\kept", "kept");
+    }
+    if (row.fault == Fault::read_only) game.set_read_only(row.target, true);
+#ifdef _WIN32
+    if (row.fault == Fault::hidden) SetFileAttributesA(game.file(row.target).c_str(), FILE_ATTRIBUTE_HIDDEN);
+#endif
+    const auto before = game.tree();
+
+#ifdef _WIN32
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    if (row.fault == Fault::locked) {
+        lock = CreateFileA(game.file(row.target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    }
+#endif
+    const CommandOutcome outcome = row.command == Command::cook ? cook_item_into_game(game.path(), item, true)
+                                                                : install_package_into_game(game.path(), package);
+#ifdef _WIN32
+    if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+#endif
+
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.message, std::string(row.command == Command::cook ? "The item was not cooked: '"
+                                                                        : "The item was not installed: '") +
+                                   game.file(row.target) + "' could not be written (" + row.reason +
+                                   "). Nothing was changed.");
+    EXPECT_EQ(game.tree(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, command_fault_table_test, testing::ValuesIn(command_rows()),
+                         [](const testing::TestParamInfo<CommandRow>& info) {
+                             std::string target = info.param.target;
+                             std::string name = target.substr(target.rfind('\\') + 1);
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return std::string(info.param.command == Command::cook ? "cook_" : "install_") + name + "_" +
+                                    fault_name(info.param.fault);
                          });
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "gamedata/cook_command.h"
+
+#include "gamedata/configuration_files.h"
+#include "gamedata/game_directory.h"
+#include "gamedata/item_section.h"
+#include "gamedata/stand_in_guard.h"
+#include "gamedata/stock_files.h"
+#include "gamedata/string_table.h"
+#include "gamedata/traders.h"
+#include "model/item_text_rules.h"
+
+static const char* const DIRECTORY_MISSING = "The install directory does not exist.";
+static const char* const DIRECTORY_TOO_LONG =
+    "The install directory path is too long: the game's configuration files under it would exceed "
+    "259 characters. Nothing was written. Please choose a shorter directory with Set Directory.";
+static const char* const NAME_EXISTS = "The name of the Item you are trying to create already exists.";
+static const char* const NOT_COOKED = "The item was not cooked";
+
+static CommandOutcome refused(const std::string& text)
+{
+    return {false, text};
+}
+
+static CommandOutcome not_cooked(const FileFailure& failure)
+{
+    return refused(not_written_message(NOT_COOKED, failure));
+}
+
+CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders)
+{
+    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(DIRECTORY_MISSING);
+    // A longer directory would reach some files and not others: stop up front.
+    if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
+    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_cooked(*failure);
+    if (std::optional<std::string> blocked = stand_in_blocked_path(game_directory, false))
+        return refused(std::string(NOT_COOKED) + ": " + stand_in_refusal_reason(*blocked));
+    if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::form)) return refused(*refusal);
+
+    FilePlan plan;
+    for (const char* directory : GAME_DIRECTORIES) plan.directories.push_back(native_path(game_directory + directory));
+    std::vector<ConfigurationFile> files = configuration_files(game_directory);
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string stock;
+        if (path_exists(files[i].path) || !read_embedded_file(STOCK_FILES[i].id, stock)) continue;
+        files[i].bytes = std::move(stock);
+        files[i].changed = true;
+    }
+
+    ConfigurationFile& items = configuration_file(files, ITEMS_LTX);
+    if (std::optional<FileFailure> failure = read_configuration_file(items)) return not_cooked(*failure);
+    if (item_defined_in(*items.bytes, item.name)) {
+        plan_changed_files(plan, files);
+        if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_cooked(*failure);
+        return refused(NAME_EXISTS);
+    }
+
+    std::vector<const char*> needed = {STRING_TABLE_XML};
+    if (supply_to_traders) needed.insert(needed.end(), std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS));
+    for (const char* relative_path : needed)
+        if (std::optional<FileFailure> failure = read_configuration_file(configuration_file(files, relative_path)))
+            return not_cooked(*failure);
+    if (std::optional<FileFailure> failure = add_item_entries(files, item, supply_to_traders)) return not_cooked(*failure);
+
+    plan_changed_files(plan, files);
+    if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_cooked(*failure);
+    return {true, "Cooking completed."};
+}

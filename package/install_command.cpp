@@ -1,0 +1,58 @@
+#include "package/install_command.h"
+
+#include "gamedata/configuration_files.h"
+#include "gamedata/game_directory.h"
+#include "gamedata/item_section.h"
+#include "model/item_text_rules.h"
+#include "package/attachments.h"
+#include "package/package_format.h"
+
+static const char* const DIRECTORY_MISSING = "The install directory does not exist.";
+static const char* const DIRECTORY_TOO_LONG =
+    "The install directory path is too long: the game's files would not fit within 259 characters under "
+    "it. Nothing was installed.";
+static const char* const MODEL_OUTSIDE =
+    "The package's model path points outside the game's meshes directory. Nothing was installed.";
+static const char* const NAME_EXISTS = "The name of the Item you are trying to install already exists.";
+static const char* const NOT_INSTALLED = "The item was not installed";
+
+static CommandOutcome refused(const std::string& text)
+{
+    return {false, text};
+}
+
+static CommandOutcome not_installed(const FileFailure& failure)
+{
+    return refused(not_written_message(NOT_INSTALLED, failure));
+}
+
+CommandOutcome install_package_into_game(const std::string& game_directory, const std::string& package)
+{
+    const FoodItem item = package_item(package);
+    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(DIRECTORY_MISSING);
+    if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
+    if (!package_attachments_are_safe(package, item)) return refused(MODEL_OUTSIDE);
+    if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::package)) return refused(*refusal);
+    if (package_carries_model(package) && !model_path_is_valid(item.model))
+        return refused(invalid_model_path_refusal(item.model, ItemSource::package));
+
+    // The installer carries no stock files, and a partial loose file would hide the game's own.
+    std::vector<ConfigurationFile> files = configuration_files(game_directory);
+    for (const ConfigurationFile& file : files)
+        if (!path_exists(file.path))
+            return refused("The game's configuration files are not unpacked: '" + file.path +
+                           "' is missing. Nothing was installed.");
+    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_installed(*failure);
+
+    for (ConfigurationFile& file : files)
+        if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
+    if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
+    if (std::optional<FileFailure> failure = add_item_entries(files, item, true)) return not_installed(*failure);
+
+    FilePlan plan;
+    plan_changed_files(plan, files);
+    if (std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, package))
+        return not_installed(*failure);
+    if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_installed(*failure);
+    return {true, "Installation Completed."};
+}
