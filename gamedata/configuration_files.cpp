@@ -39,7 +39,9 @@ std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& file
     table.changed = true;
 
     ConfigurationFile& items = configuration_file(files, ITEMS_LTX);
-    *items.bytes += item_section_text(item);
+    const std::string section = item_section_text(item);
+    items.bytes->reserve(items.bytes->size() + section.size());
+    *items.bytes += section;
     items.changed = true;
 
     if (!traders) return std::nullopt;

@@ -61,15 +61,15 @@ static std::optional<std::string> items_ltx_bytes(const std::string& game_direct
 }
 
 // A file's text: its bytes up to the first zero byte.
-static std::string text_of(const std::string& bytes)
+static std::string_view text_of(const std::string& bytes)
 {
-    return bytes.substr(0, bytes.find('\0'));
+    return std::string_view(bytes).substr(0, bytes.find('\0'));
 }
 
 static bool name_in(const std::string& bytes, const std::string& name)
 {
     // The empty name occurs in every file of at least one byte, also when its text is empty.
-    return !bytes.empty() && text_of(bytes).find(name) != std::string::npos;
+    return !bytes.empty() && text_of(bytes).find(name) != std::string_view::npos;
 }
 
 bool item_name_exists(const std::string& game_directory, const std::string& name)
@@ -94,7 +94,7 @@ static std::string_view trim_blanks(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool ltx_text_has_section(const std::string& text, const std::string& section_name)
+bool ltx_text_has_section(std::string_view text, const std::string& section_name)
 {
     std::string_view rest = text;
     for (;;) {

@@ -5,6 +5,7 @@
 #include "model/food_item.h"
 
 #include <string>
+#include <string_view>
 
 // The block appended for one item: two empty lines, the banner, the section header, the fixed keys,
 // the property lines and the slot and HUD lines; every line ends with CR LF.
@@ -18,7 +19,7 @@ bool item_name_exists(const std::string& game_directory, const std::string& name
 // True when the LTX text has a section named section_name as the game reads section names: a line
 // (ended by CR or LF) whose first non-blank byte is "[", the name up to the first "]" with blanks
 // around it ignored, compared without regard to ASCII case; ":parents" or a comment may follow.
-bool ltx_text_has_section(const std::string& text, const std::string& section_name);
+bool ltx_text_has_section(std::string_view text, const std::string& section_name);
 
 // True when items.ltx already has a section named by the name's item id ("[bread_a]" for "bread a",
 // "[BREAD]:parent ; old" for "bread"), up to its first zero byte. The game refuses to start on a

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Times Cook and Install against the floor measured in the same run, and Install's peak memory.
+#   Cook floor:    each file Cook touches read once and written once through a temporary and a rename.
+#   Install floor: the same for its six configuration files, plus cp of the attachment bytes.
+# Native Release build without sanitizers; RUNS runs of every case, interleaved; medians printed.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="$ROOT/build/bench"
+RUNS="${RUNS:-7}"
+
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DSIMMERLOK_SANITIZE=OFF >/dev/null
+cmake --build "$BUILD" -j 2 --target simmerlok_bench >/dev/null
+TOOL="$BUILD/tests/bench/simmerlok_bench"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+CONFIG_FILES=(trade_barman.ltx trade_ecolog.ltx trade_freedom.ltx trade_dolg.ltx items.ltx)
+config_paths() {  # the six configuration files of a game directory
+  for f in "${CONFIG_FILES[@]}"; do echo "$1/gamedata/config/misc/$f"; done
+  echo "$1/gamedata/config/text/eng/string_table_enc_equipment.xml"
+}
+
+# Seconds taken by a command, to the microsecond.
+elapsed() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo "scale=6; ($end - $start) / 1000000000" | bc
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+for tier in vanilla modpack; do
+  "$TOOL" make-game "$WORK/pristine-$tier" "$ROOT/editor/stock" "$tier"
+done
+for mib in 1 16 64; do
+  "$TOOL" make-package "$WORK/bench-$mib.zpk" "$mib"
+  # The attachment bytes alone, for cp.
+  head -c $((mib * 1048576)) /dev/urandom >"$WORK/attachment-$mib.bin"
+done
+
+declare -A samples
+add() { samples[$1]+="$2"$'\n'; }
+fresh_game() { rm -rf "$WORK/game"; cp -r "$WORK/pristine-$1" "$WORK/game"; }
+
+for run in $(seq "$RUNS"); do
+  for tier in vanilla modpack; do
+    fresh_game "$tier"
+    add "cook-$tier" "$(elapsed "$TOOL" cook "$WORK/game")"
+    fresh_game "$tier"
+    mapfile -t files < <(config_paths "$WORK/game")
+    add "floor-$tier" "$(elapsed "$TOOL" floor "${files[@]}")"
+  done
+  for mib in 1 16 64; do
+    fresh_game vanilla
+    add "install-$mib" "$(elapsed "$TOOL" install "$WORK/game" "$WORK/bench-$mib.zpk")"
+    fresh_game vanilla
+    mapfile -t files < <(config_paths "$WORK/game")
+    add "config-floor-$mib" "$(elapsed "$TOOL" floor "${files[@]}")"
+    rm -f "$WORK/copy.bin"
+    add "cp-$mib" "$(elapsed cp "$WORK/attachment-$mib.bin" "$WORK/copy.bin")"
+    if [ "$run" = 1 ]; then
+      fresh_game vanilla
+      peak=$("$TOOL" install "$WORK/game" "$WORK/bench-$mib.zpk")
+      size=$(stat -c %s "$WORK/bench-$mib.zpk")
+      add "peak-$mib" "$(echo "scale=3; $peak / $size" | bc)"
+    fi
+  done
+done
+
+med() { printf '%s' "${samples[$1]}" | median; }
+ratio() { echo "scale=2; $1 / $2" | bc; }
+
+echo "Simmerlok benchmark: $RUNS runs each, medians, seconds (Release, no sanitizers)"
+for tier in vanilla modpack; do
+  c=$(med "cook-$tier"); f=$(med "floor-$tier")
+  printf 'Cook %-8s %.4f s   floor %.4f s   ratio %sx\n' "$tier" "$c" "$f" "$(ratio "$c" "$f")"
+done
+for mib in 1 16 64; do
+  i=$(med "install-$mib"); f=$(med "config-floor-$mib"); p=$(med "cp-$mib")
+  floor=$(echo "$f + $p" | bc)
+  printf 'Install %2s MiB  %.4f s   floor %.4f s (files %.4f + cp %.4f)   ratio %sx   peak memory %sx the package\n' \
+    "$mib" "$i" "$floor" "$f" "$p" "$(ratio "$i" "$floor")" "$(med "peak-$mib")"
+done
+echo "Goals: Cook <= 1.5x the floor at the modpack tier; Install <= 1.5x its floor at 64 MiB; peak <= 1.2x the package"
