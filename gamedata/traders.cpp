@@ -45,9 +45,3 @@ std::string trade_file_with_item(const std::string& text, const std::string& rel
         if (relative_path == row.relative_path) lines.push_back({row.header, id + " = " + row.value});
     return insert_lines_under_headers(text, lines);
 }
-
-void add_to_traders(const std::string& game_directory, const std::string& name)
-{
-    // Row by row: each row re-reads its file, so a later row sees the lines of the earlier ones.
-    for (const TraderRow& row : TRADER_ROWS) insert_ltx_line(game_directory, name, row.relative_path, row.header, row.value);
-}

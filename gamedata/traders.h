@@ -19,7 +19,3 @@ extern const char* const TRADE_FILE_PATHS[4];
 // The trade file at relative_path with the item's line under each of its lists in TRADER_ROWS, all
 // in one pass; a list whose header is not in the text is skipped.
 std::string trade_file_with_item(const std::string& text, const std::string& relative_path, const std::string& name);
-
-// Inserts the item's line under every list of TRADER_ROWS. A row whose file or section is missing, or
-// whose file is read-only, changes nothing and does not stop the others. Silent.
-void add_to_traders(const std::string& game_directory, const std::string& name);

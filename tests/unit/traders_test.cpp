@@ -69,12 +69,9 @@ static size_t count_of(const std::string& text, const std::string& part)
 
 TEST(traders_test, every_list_of_the_stock_trade_files_gets_one_line)
 {
-    TempDirectory dir;
-    for (const TradeFile& file : TRADE_FILES) dir.write(file.relative_path, stock_source(file.stock_name));
-    add_to_traders(dir.path(), "Tasty Bun");
     for (const TradeFile& file : TRADE_FILES) {
         SCOPED_TRACE(file.stock_name);
-        const std::string text = dir.read(file.relative_path);
+        const std::string text = trade_file_with_item(stock_source(file.stock_name), file.relative_path, "Tasty Bun");
         EXPECT_EQ(count_of(text, "tasty_bun = "), file.lists.size());
         EXPECT_EQ(remove_item_lines(text, file, "tasty_bun"), stock_source(file.stock_name));
     }
@@ -82,38 +79,34 @@ TEST(traders_test, every_list_of_the_stock_trade_files_gets_one_line)
 
 TEST(traders_test, later_item_stands_above_the_earlier_one)
 {
-    TempDirectory dir;
     const TradeFile& dolg = TRADE_FILES[2];
-    dir.write(dolg.relative_path, stock_source(dolg.stock_name));
-    add_to_traders(dir.path(), "Tasty Bun");
-    add_to_traders(dir.path(), "Rye Cake");
-    const std::string text = dir.read(dolg.relative_path);
+    const std::string text = trade_file_with_item(
+        trade_file_with_item(stock_source(dolg.stock_name), dolg.relative_path, "Tasty Bun"), dolg.relative_path,
+        "Rye Cake");
     EXPECT_NE(text.find("[supplies_start]\r\nrye_cake = 10, 0.5\r\ntasty_bun = 10, 0.5\r\n"), std::string::npos);
     EXPECT_EQ(remove_item_lines(remove_item_lines(text, dolg, "rye_cake"), dolg, "tasty_bun"),
               stock_source(dolg.stock_name));
 }
 
-TEST(traders_test, failing_rows_skip_only_themselves)
+TEST(traders_test, a_missing_list_skips_only_its_own_line)
 {
-    TempDirectory dir;
-    // barman lost a list, ecolog is read-only, dolg is missing, freedom is whole.
     std::string barman = stock_source("trade_barman.ltx");
     const std::string renamed = "[supplies_after_brian]";
     barman.replace(barman.find("[supplies_after_brain]"), renamed.size(), renamed);
-    dir.write(TRADE_FILES[0].relative_path, barman);
-    dir.write(TRADE_FILES[1].relative_path, stock_source("trade_ecolog.ltx"));
-    dir.set_read_only(TRADE_FILES[1].relative_path, true);
-    dir.write(TRADE_FILES[3].relative_path, stock_source("trade_freedom.ltx"));
 
-    add_to_traders(dir.path(), "Tasty Bun");
-
+    const std::string after = trade_file_with_item(barman, TRADE_FILES[0].relative_path, "Tasty Bun");
     TradeFile barman_without_list = TRADE_FILES[0];
     barman_without_list.lists.erase(barman_without_list.lists.begin() + 3);
-    const std::string barman_after = dir.read(TRADE_FILES[0].relative_path);
-    EXPECT_EQ(count_of(barman_after, "tasty_bun = "), 6u);
-    EXPECT_EQ(remove_item_lines(barman_after, barman_without_list, "tasty_bun"), barman);
-    EXPECT_EQ(dir.read(TRADE_FILES[1].relative_path), stock_source("trade_ecolog.ltx"));
-    EXPECT_FALSE(dir.exists(TRADE_FILES[2].relative_path));
-    EXPECT_EQ(remove_item_lines(dir.read(TRADE_FILES[3].relative_path), TRADE_FILES[3], "tasty_bun"),
-              stock_source("trade_freedom.ltx"));
+    EXPECT_EQ(count_of(after, "tasty_bun = "), 6u);
+    EXPECT_EQ(remove_item_lines(after, barman_without_list, "tasty_bun"), barman);
+}
+
+TEST(traders_test, lines_go_in_at_each_header_line_end_in_one_pass)
+{
+    // Adjacent headers, one ended by a lone LF, one on the last line without a line end.
+    const std::string text = "[barman_generic_buy]\n[supplies_start]\r\n[barman_after_brain_sell]";
+    EXPECT_EQ(trade_file_with_item(text, TRADE_FILES[0].relative_path, "Pie"),
+              "[barman_generic_buy]\r\npie = 0.3, 0.1\n"
+              "[supplies_start]\r\npie = 10, 0.5\r\n"
+              "[barman_after_brain_sell]\r\npie = 1, 3");
 }
