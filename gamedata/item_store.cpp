@@ -92,33 +92,32 @@ std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const 
     return std::nullopt;
 }
 
-bool plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
-                     const std::vector<ConfigurationBefore>& changed_configuration,
-                     const std::vector<std::optional<std::string>>& replaced)
+std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
+                                           const std::vector<ConfigurationBefore>& changed_configuration,
+                                           const std::vector<std::optional<std::string>>& replaced)
 {
-    FilePlan store;
-    for (const char* relative : {"\\gamedata", STORE_DIRECTORY, ORIGINALS_DIRECTORY, RECORDS_DIRECTORY}) {
+    std::optional<std::string> too_long;
+    auto store_path = [&](const std::string& relative) {
         std::optional<std::string> path = game_path(game_directory, relative);
-        if (!path) return false;
-        store.directories.push_back(*path);
-    }
+        if (!path && !too_long) too_long = native_path(game_directory + relative);
+        return path.value_or(std::string());
+    };
+    FilePlan store;
+    for (const char* relative : {"\\gamedata", STORE_DIRECTORY, ORIGINALS_DIRECTORY, RECORDS_DIRECTORY})
+        store.directories.push_back(store_path(relative));
     for (const ConfigurationBefore& changed : changed_configuration) {
-        std::optional<std::string> path = game_path(game_directory, original_relative_path(changed.relative_path));
-        if (!path) return false;
-        if (!path_exists(*path)) plan_write_view(store, *path, *changed.bytes);  // the first change only
+        std::string path = store_path(original_relative_path(changed.relative_path));
+        if (!path.empty() && !path_exists(path)) plan_write_view(store, path, *changed.bytes);  // the first change only
     }
     const std::string record_path = record_relative_path(record.id);
-    std::optional<std::string> path = game_path(game_directory, record_path);
-    if (!path) return false;
-    plan_write(store, *path, item_record_text(record));
-    for (size_t i = 0; i < replaced.size(); ++i) {
-        if (!replaced[i]) continue;
-        if (!(path = game_path(game_directory, previous_bytes_relative_path(record_path, i + 1)))) return false;
-        plan_write_view(store, *path, *replaced[i]);
-    }
+    plan_write(store, store_path(record_path), item_record_text(record));
+    for (size_t i = 0; i < replaced.size(); ++i)
+        if (replaced[i]) plan_write_view(store, store_path(previous_bytes_relative_path(record_path, i + 1)), *replaced[i]);
+    if (too_long) return FileFailure{*too_long, file_fault_reason({FileFault::path_too_long, 0})};
+
     plan.directories.insert(plan.directories.end(), store.directories.begin(), store.directories.end());
     for (FileChange& change : store.changes) plan.changes.push_back(std::move(change));
-    return true;
+    return std::nullopt;
 }
 
 std::vector<StoredRecord> read_item_records(const std::string& game_directory)

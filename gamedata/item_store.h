@@ -52,9 +52,9 @@ struct ConfigurationBefore {
 
 // Adds the store to the commit that adds record's item: the game's own copy of each configuration
 // file changed for the first time, the record, and the bytes each attachment replaced (replaced[i]
-// for record.attachments[i], the caller keeping them alive). False, plan unchanged, when a path of
-// the store would be too long.
-bool plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
+// for record.attachments[i], the caller keeping them alive). A path of the store that would be too
+// long fails the command, plan unchanged.
+std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
                      const std::vector<ConfigurationBefore>& changed_configuration,
                      const std::vector<std::optional<std::string>>& replaced);
 

@@ -118,7 +118,7 @@ TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced
         FilePlan plan;
         plan_write(plan, game.file(ITEMS), items_before + record.items_ltx_block);
         plan_write(plan, game.file(ICONS), icon_sheet);
-        ASSERT_TRUE(plan_item_store(plan, game.path(), record, {{ITEMS, &items_before}}, replaced));
+        ASSERT_FALSE(plan_item_store(plan, game.path(), record, {{ITEMS, &items_before}}, replaced));
         ASSERT_FALSE(commit_plan(game.path(), plan));
     };
     add_item("B", "icon sheet");
