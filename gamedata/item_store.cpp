@@ -82,7 +82,8 @@ std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const 
         std::optional<std::string> previous;
         if (path_exists(change.path) && !directory_exists(change.path)) {
             std::string bytes;
-            if (!read_file(change.path, bytes)) return FileFailure{change.path, "it cannot be read"};
+            FileError error;
+            if (!read_file(change.path, bytes, error)) return FileFailure{change.path, file_fault_reason(error)};
             previous = std::move(bytes);
         }
         record_attachment(record, relative_to_game(game_directory, change.path), change_content(change),
@@ -118,6 +119,43 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
     plan.directories.insert(plan.directories.end(), store.directories.begin(), store.directories.end());
     for (FileChange& change : store.changes) plan.changes.push_back(std::move(change));
     return std::nullopt;
+}
+
+StoreBefore store_before_item(const std::string& game_directory, const std::vector<ConfigurationFile>& files)
+{
+    StoreBefore before;
+    for (const ConfigurationFile& file : files) {
+        if (!file.bytes) continue;
+        std::optional<std::string> original = game_path(game_directory, original_relative_path(file.relative_path));
+        if (original && !path_exists(*original)) before.unkept.push_back({file.relative_path, *file.bytes});
+        if (std::string(file.relative_path) == STRING_TABLE_XML) before.string_table = *file.bytes;
+        if (std::string(file.relative_path) == ITEMS_LTX) before.items_ltx_size = file.bytes->size();
+    }
+    return before;
+}
+
+ItemRecord record_of_item_entries(const FoodItem& item, const char* how, const std::vector<ConfigurationFile>& files,
+                                  const StoreBefore& before)
+{
+    ItemRecord record = new_item_record(item, how);
+    for (const ConfigurationFile& file : files) {
+        if (!file.changed || !file.bytes) continue;
+        const std::string path = file.relative_path;
+        if (path == ITEMS_LTX) record.items_ltx_block = file.bytes->substr(before.items_ltx_size);
+        else if (path == STRING_TABLE_XML) record_string_table_entry(record, before.string_table, *file.bytes);
+        else record_trader_lines(record, path, *file.bytes);
+    }
+    return record;
+}
+
+std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<ConfigurationFile>& files,
+                                                      const StoreBefore& before)
+{
+    std::vector<ConfigurationBefore> changed;
+    for (const auto& [relative_path, bytes] : before.unkept)
+        for (const ConfigurationFile& file : files)
+            if (file.changed && std::string(file.relative_path) == relative_path) changed.push_back({relative_path, &bytes});
+    return changed;
 }
 
 std::vector<StoredRecord> read_item_records(const std::string& game_directory)

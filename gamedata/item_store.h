@@ -1,6 +1,7 @@
 // Reading the store of a game directory (item_record.h says what it keeps).
 #pragma once
 
+#include "gamedata/configuration_files.h"
 #include "gamedata/item_record.h"
 #include "gamedata/item_removal.h"
 #include "gamedata/transaction.h"
@@ -57,6 +58,24 @@ struct ConfigurationBefore {
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
                      const std::vector<ConfigurationBefore>& changed_configuration,
                      const std::vector<std::optional<std::string>>& replaced);
+
+// What the store needs to see of the configuration files before an item goes into them: a copy of
+// each file read whose own copy the store does not keep yet, and the string table.
+struct StoreBefore {
+    std::vector<std::pair<const char*, std::string>> unkept;  // relative path, bytes
+    std::string string_table;
+    size_t items_ltx_size = 0;  // the item's block is what items.ltx holds beyond this
+};
+StoreBefore store_before_item(const std::string& game_directory, const std::vector<ConfigurationFile>& files);
+
+// The record of what add_item_entries put into files: call it before plan_changed_files moves their
+// bytes away.
+ItemRecord record_of_item_entries(const FoodItem& item, const char* how, const std::vector<ConfigurationFile>& files,
+                                  const StoreBefore& before);
+
+// The files of before.unkept that the commit changes, for plan_item_store.
+std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<ConfigurationFile>& files,
+                                                      const StoreBefore& before);
 
 // What Remove Item shows after it: removed, or why not (title "Error").
 struct RemovalOutcome {

@@ -3,6 +3,7 @@
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
 #include "gamedata/item_section.h"
+#include "gamedata/item_store.h"
 #include "model/item_text_rules.h"
 #include "package/attachments.h"
 #include "package/package_format.h"
@@ -47,11 +48,21 @@ CommandOutcome install_package_into_game(const std::string& game_directory, cons
     for (ConfigurationFile& file : files)
         if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
+    const StoreBefore before = store_before_item(game_directory, files);
     if (std::optional<FileFailure> failure = add_item_entries(files, item, true)) return not_installed(*failure);
+    ItemRecord record = record_of_item_entries(item, HOW_INSTALLED, files, before);
 
     FilePlan plan;
     plan_changed_files(plan, files);
+    const size_t first_attachment = plan.changes.size();
     if (std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, package))
+        return not_installed(*failure);
+    std::vector<std::optional<std::string>> replaced;  // what each attachment replaces, kept in the store
+    if (std::optional<FileFailure> failure =
+            record_planned_attachments(record, plan, first_attachment, game_directory, replaced))
+        return not_installed(*failure);
+    if (std::optional<FileFailure> failure =
+            plan_item_store(plan, game_directory, record, changed_unkept_files(files, before), replaced))
         return not_installed(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_installed(*failure);
     return {true, "Installation Completed."};

@@ -12,6 +12,14 @@ static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
 static const char* const STRING_TABLE = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
 static const char* const ICON_SHEET = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
 static const char* const AK74 = "\\gamedata\\meshes\\weapons\\wpn_ak74\\wpn_ak74.ogf";
+static const char* const STORE = "gamedata/simmerlok";
+
+// A game tree without the store, for comparing what the player sees.
+static std::map<std::string, std::string> without_store(std::map<std::string, std::string> tree)
+{
+    for (auto it = tree.begin(); it != tree.end();) it = it->first.rfind(STORE, 0) == 0 ? tree.erase(it) : std::next(it);
+    return tree;
+}
 
 class item_store_ui_test : public EditorSession {
 protected:
@@ -96,6 +104,67 @@ protected:
     }
 };
 
+TEST_F(item_store_ui_test, cook_install_remove_both_and_reset_give_back_the_players_own_game)
+{
+    put_players_game();
+    const auto start = game.tree();
+    start_editor();
+    cook("Apple Pie");
+    const auto after_cook = game.tree();
+    Sleep(1100);  // the list orders by the second of the commit
+    TempDirectory export_directory;
+    install_rye_loaf(export_directory);
+    EXPECT_EQ(game.read(AK74), "the author's ak74");
+    EXPECT_EQ(game.read(ICON_SHEET), "the author's whole icon sheet");
+
+    HWND dialog = open_remove_item();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> lines = list_box_items(dialog, IDC_RECORD_LIST);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(Rye Loaf \(installed \d{4}-\d\d-\d\d \d\d:\d\d\))"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Apple Pie \(cooked \d{4}-\d\d-\d\d \d\d:\d\d\))"))) << lines[1];
+
+    // Nothing selected: nothing happens.
+    click_button(dialog, IDC_REMOVE_RECORD);
+    EXPECT_EQ(wait_for_window(editor, "#32770", "Warning", UI_ABSENCE_MS), nullptr);
+
+    EXPECT_EQ(remove(dialog, "Rye Loaf", "Success"), "'Rye Loaf' was removed.");
+    EXPECT_EQ(without_store(game.tree()), without_store(after_cook));
+    EXPECT_EQ(list_box_items(dialog, IDC_RECORD_LIST).size(), 1u);
+    EXPECT_EQ(remove(dialog, "Apple Pie", "Success"), "'Apple Pie' was removed.");
+    EXPECT_EQ(without_store(game.tree()), without_store(start));
+    EXPECT_TRUE(list_box_items(dialog, IDC_RECORD_LIST).empty());
+    close_window(dialog);
+    ASSERT_TRUE(wait_for_window_closed(dialog));
+
+    // Reset over a new item: the player's own files come back, not the stand-ins the build carries.
+    cook("Crisp Roll");
+    choose_menu_item(main_window, IDM_RESET_GAME_ITEMS);
+    EXPECT_EQ(answer_message_box(editor, "Warning"), "This will reset all Game Item Files back to their original state.");
+    EXPECT_EQ(wait_for_window(editor, "#32770", "Error", UI_ABSENCE_MS), nullptr);
+    EXPECT_EQ(without_store(game.tree()), without_store(start));
+    EXPECT_EQ(game.listing("\\gamedata\\simmerlok\\items"), "");
+}
+
+TEST_F(item_store_ui_test, remove_is_refused_after_a_hand_edit_inside_the_items_block)
+{
+    put_players_game();
+    start_editor();
+    cook("Apple Pie");
+    std::string items = game.read(ITEMS);
+    items.replace(items.find("inv_name = Apple Pie"), 20, "inv_name = Apple Tart");
+    game.write(ITEMS, items);
+    const auto before = game.tree();
+
+    HWND dialog = open_remove_item();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(remove(dialog, "Apple Pie", "Error"),
+              "'Apple Pie' cannot be removed automatically: '" + game.file(ITEMS) +
+                  "' was changed after it was added. Nothing was changed.");
+    EXPECT_EQ(game.tree(), before);
+    EXPECT_EQ(list_box_items(dialog, IDC_RECORD_LIST).size(), 1u);
+}
+
 TEST_F(item_store_ui_test, stand_in_build_refuses_to_cook_into_a_real_game_without_its_files)
 {
     game.write("\\fsgame.ltx", "$game_root$ = false| false| $fs_root$|\r\n");
@@ -111,4 +180,36 @@ TEST_F(item_store_ui_test, stand_in_build_refuses_to_cook_into_a_real_game_witho
                   "Please unpack the game's own configuration files first (or build Simmerlok with them, as its "
                   "README says). Nothing was changed.");
     EXPECT_EQ(game.tree(), before);
+}
+
+// The test-only stop ends the editor after the k-th rename of the removal's commit; the next start
+// rolls it back.
+TEST_F(item_store_ui_test, interrupted_remove_is_rolled_back_at_the_next_start)
+{
+    put_players_game();
+    start_editor();
+    cook("Apple Pie");
+    close_window(main_window);
+    DWORD exit_code = 0;
+    ASSERT_TRUE(wait_for_exit(editor, exit_code));
+    const auto before = game.tree();
+    for (int k : {1, 6, 13}) {
+        SCOPED_TRACE(k);
+        SetEnvironmentVariableA("SIMMERLOK_STOP_AFTER_MOVE", std::to_string(k).c_str());
+        start_editor();
+        SetEnvironmentVariableA("SIMMERLOK_STOP_AFTER_MOVE", nullptr);
+        HWND dialog = open_remove_item();
+        ASSERT_NE(dialog, nullptr);
+        SendDlgItemMessageA(dialog, IDC_RECORD_LIST, LB_SETCURSEL, 0, 0);
+        click_button(dialog, IDC_REMOVE_RECORD);
+        EXPECT_FALSE(answer_message_box(editor, "Warning").empty());
+        ASSERT_TRUE(wait_for_exit(editor, exit_code));
+        EXPECT_EQ(exit_code, 3u);
+        EXPECT_NE(game.tree(), before);
+
+        start_editor();  // recovers on start
+        EXPECT_EQ(game.tree(), before);
+        close_window(main_window);
+        ASSERT_TRUE(wait_for_exit(editor, exit_code));
+    }
 }

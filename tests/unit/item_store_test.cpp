@@ -1,5 +1,8 @@
 #include "gamedata/item_store.h"
 
+#include "gamedata/cook_command.h"
+
+#include "stock_source.h"
 #include "test_support.h"
 
 #include <functional>
@@ -175,4 +178,26 @@ TEST(item_store_test, planned_attachments_are_recorded_with_the_bytes_they_repla
     EXPECT_TRUE(record.attachments[1].replaced);
     EXPECT_EQ(record.attachments[1].previous_size, 12u);
     EXPECT_EQ(replaced, (std::vector<std::optional<std::string>>{std::nullopt, "player icons"}));
+}
+
+// The whole chain on the stand-in files of a demo directory: Cook twice, then Remove both.
+TEST(item_store_test, cooked_items_are_recorded_and_removed_to_the_last_byte)
+{
+    TempDirectory game;
+    FoodItem pie = pie_item(), tart = pie_item();
+    tart.name = "Tart";
+    ASSERT_TRUE(cook_item_into_game(game.path(), pie, false).succeeded);  // restores the six stock files first
+    const auto after_first = game.tree();
+    ASSERT_TRUE(cook_item_into_game(game.path(), tart, true).succeeded);
+    // Each file's bytes before its first item: the stock copy the first Cook restored.
+    EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\items.ltx"), stock_source("items.ltx"));
+    EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\trade_dolg.ltx"), stock_source("trade_dolg.ltx"));
+
+    std::vector<StoredRecord> records = read_item_records(game.path());
+    ASSERT_EQ(records.size(), 2u);
+    const StoredRecord& tart_record = records[0].record.name == "Tart" ? records[0] : records[1];
+    EXPECT_EQ(tart_record.record.how, "cooked");
+    EXPECT_EQ(tart_record.record.trader_lines.size(), 24u);
+    EXPECT_TRUE(remove_stored_item(game.path(), tart_record).removed);
+    EXPECT_TRUE(game.tree() == after_first);  // the first Cook already kept all six, as it restored them
 }
