@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SIMMERLOK_SHA_EXTENSIONS 1
+#endif
+
 static const uint32_t ROUND_CONSTANTS[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
@@ -45,13 +50,68 @@ static void compress_block(uint32_t state[8], const unsigned char* block)
     state[4] += e, state[5] += f, state[6] += g, state[7] += h;
 }
 
+static void compress_blocks_portably(uint32_t state[8], const unsigned char* blocks, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) compress_block(state, blocks + 64 * i);
+}
+
+#ifdef SIMMERLOK_SHA_EXTENSIONS
+// The same rounds on the processor's SHA extensions, about ten times faster: an attachment of many
+// megabytes is hashed on every Install. The state is kept as ABEF and CDGH, as the instructions want.
+__attribute__((target("sha,sse4.1,ssse3"))) static void compress_blocks_with_sha_extensions(
+    uint32_t state[8], const unsigned char* blocks, size_t count)
+{
+    const __m128i BIG_ENDIAN_WORDS = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+    __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (size_t block = 0; block < count; ++block) {
+        const unsigned char* data = blocks + 64 * block;
+        const __m128i abef_before = abef, cdgh_before = cdgh;
+        __m128i words[4];  // the last four groups of four schedule words, group g at g % 4
+        for (int g = 0; g < 16; ++g) {
+            __m128i group;
+            if (g < 4) {
+                group = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * g)),
+                                         BIG_ENDIAN_WORDS);
+            } else {
+                __m128i partial = _mm_sha256msg1_epu32(words[g % 4], words[(g + 1) % 4]);
+                partial = _mm_add_epi32(partial, _mm_alignr_epi8(words[(g + 3) % 4], words[(g + 2) % 4], 4));
+                group = _mm_sha256msg2_epu32(partial, words[(g + 3) % 4]);
+            }
+            words[g % 4] = group;
+            const __m128i sum =
+                _mm_add_epi32(group, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ROUND_CONSTANTS[4 * g])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, sum);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(sum, 0x0E));
+        }
+        abef = _mm_add_epi32(abef, abef_before);
+        cdgh = _mm_add_epi32(cdgh, cdgh_before);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
+static void compress_blocks(uint32_t state[8], const unsigned char* blocks, size_t count)
+{
+#ifdef SIMMERLOK_SHA_EXTENSIONS
+    static const bool has_sha_extensions = (__builtin_cpu_init(), __builtin_cpu_supports("sha"));
+    if (has_sha_extensions) return compress_blocks_with_sha_extensions(state, blocks, count);
+#endif
+    compress_blocks_portably(state, blocks, count);
+}
+
 std::string sha256_hex(std::string_view bytes)
 {
     uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t whole_blocks = bytes.size() / 64;
-    for (size_t i = 0; i < whole_blocks; ++i) compress_block(state, data + 64 * i);
+    compress_blocks(state, data, whole_blocks);
 
     // The tail, a 1 bit, zeros, and the length in bits as a 64-bit big-endian number.
     unsigned char tail[128] = {};
@@ -61,7 +121,7 @@ std::string sha256_hex(std::string_view bytes)
     size_t tail_size = rest < 56 ? 64 : 128;
     uint64_t bit_length = uint64_t(bytes.size()) * 8;
     for (int i = 0; i < 8; ++i) tail[tail_size - 1 - i] = static_cast<unsigned char>(bit_length >> (8 * i));
-    for (size_t offset = 0; offset < tail_size; offset += 64) compress_block(state, tail + offset);
+    compress_blocks(state, tail, tail_size / 64);
 
     static const char* const HEX = "0123456789abcdef";
     std::string digest;
