@@ -94,21 +94,21 @@ static std::string_view trim_blanks(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A header is a line whose first character after blanks is "[": every "[" is found with memchr and
+// the line is looked at only then, as a line-by-line walk costs several times more on a large file.
 bool ltx_text_has_section(std::string_view text, const std::string& section_name)
 {
-    std::string_view rest = text;
-    for (;;) {
-        const size_t line_end = rest.find_first_of("\r\n");
-        const std::string_view line = trim_blanks(rest.substr(0, line_end));
-        if (!line.empty() && line[0] == '[') {
-            const size_t closing = line.find(']');
-            if (closing != std::string_view::npos &&
-                same_ignoring_ascii_case(trim_blanks(line.substr(1, closing - 1)), section_name))
-                return true;
-        }
-        if (line_end == std::string_view::npos) return false;
-        rest.remove_prefix(line_end + 1);
+    for (size_t bracket = text.find('['); bracket != std::string_view::npos; bracket = text.find('[', bracket + 1)) {
+        size_t line_start = bracket;
+        while (line_start > 0 && (text[line_start - 1] == ' ' || text[line_start - 1] == '\t')) --line_start;
+        if (line_start > 0 && text[line_start - 1] != '\r' && text[line_start - 1] != '\n') continue;
+        const std::string_view line = trim_blanks(text.substr(bracket, text.find_first_of("\r\n", bracket) - bracket));
+        const size_t closing = line.find(']');
+        if (closing != std::string_view::npos &&
+            same_ignoring_ascii_case(trim_blanks(line.substr(1, closing - 1)), section_name))
+            return true;
     }
+    return false;
 }
 
 bool item_section_exists(const std::string& game_directory, const std::string& name)

@@ -15,10 +15,15 @@
 #include <algorithm>
 #include <optional>
 
-// Where the new line goes for header: the end of the header's line; nothing when it has no place.
-static std::optional<size_t> insertion_point(const std::string& text, const std::string& header)
+// Where the text readers see ends: at its first zero byte.
+static size_t text_end_of(const std::string& text)
 {
-    const size_t text_end = std::min(text.find('\0'), text.size());
+    return std::min(text.find('\0'), text.size());
+}
+
+// Where the new line goes for header: the end of the header's line; nothing when it has no place.
+static std::optional<size_t> insertion_point(const std::string& text, size_t text_end, const std::string& header)
+{
     size_t start = text.find(header);
     if (start == std::string::npos || start + header.size() > text_end) return std::nullopt;
     size_t bracket = text.find(']', start);
@@ -30,7 +35,7 @@ static std::optional<size_t> insertion_point(const std::string& text, const std:
 
 bool insert_line_under_header(std::string& text, const std::string& header, const std::string& line)
 {
-    std::optional<size_t> point = insertion_point(text, header);
+    std::optional<size_t> point = insertion_point(text, text_end_of(text), header);
     if (!point) return false;
     text.insert(*point, "\r\n" + line);
     return true;
@@ -43,8 +48,9 @@ std::string insert_lines_under_headers(const std::string& text, const std::vecto
     // game's own header; here the game's own is always the one.)
     std::vector<std::pair<size_t, const std::string*>> points;
     size_t added = 0;
+    const size_t text_end = text_end_of(text);
     for (const HeaderLine& entry : lines) {
-        std::optional<size_t> point = insertion_point(text, entry.header);
+        std::optional<size_t> point = insertion_point(text, text_end, entry.header);
         if (!point) continue;
         points.emplace_back(*point, &entry.line);
         added += 2 + entry.line.size();

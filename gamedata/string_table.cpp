@@ -73,7 +73,7 @@ std::string string_table_entry(const std::string& name, const std::string& descr
 
 bool append_string_table_entry(std::string& text, const std::string& name, const std::string& description)
 {
-    size_t closing = text.substr(0, text.find('\0')).rfind(CLOSING_TAG);
+    size_t closing = std::string_view(text).substr(0, text.find('\0')).rfind(CLOSING_TAG);
     if (closing == std::string::npos) return false;
     text.replace(closing, std::string::npos, string_table_entry(name, description));
     return true;

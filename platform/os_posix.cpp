@@ -5,6 +5,7 @@
 #include "platform/embedded_table.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +70,18 @@ static bool write_all(int fd, std::string_view bytes, FileError& error)
     return true;
 }
 
+constexpr size_t APPEND_ROOM = 64 * 1024;
+
+// Filling a buffer of many megabytes takes one page fault per 4 KiB page, which costs more than
+// the copy itself; huge pages take one per 2 MiB. Only the whole huge pages inside the buffer.
+static void advise_huge_pages(std::string& buffer)
+{
+    constexpr uintptr_t HUGE_PAGE = 2 * 1024 * 1024;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(buffer.data()) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer.data()) + buffer.capacity()) & ~(HUGE_PAGE - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 bool read_file(const std::string& path, std::string& bytes, FileError& error)
 {
     int fd = open(path.c_str(), O_RDONLY);
@@ -81,10 +95,14 @@ bool read_file(const std::string& path, std::string& bytes, FileError& error)
         close(fd);
         return false;
     }
-    // One buffer of the file's size, read in place: no growing copies of a large package.
+    // One buffer of the file's size, read in place: no growing copies of a large package. Room for an
+    // appended section, so that items.ltx is not copied again to grow by one.
     std::string content;
     try {
-        content.resize(static_cast<size_t>(info.st_size));
+        const size_t size = static_cast<size_t>(info.st_size);
+        content.reserve(size + APPEND_ROOM);
+        advise_huge_pages(content);
+        content.resize(size);
     } catch (const std::exception&) {  // bad_alloc or length_error: the file does not fit in memory
         error = {FileFault::out_of_memory, ENOMEM};
         close(fd);
