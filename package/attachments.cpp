@@ -8,8 +8,9 @@
 
 bool package_carries_model(std::string_view package)
 {
-    return find_attachment(package, AttachmentKind::model).has_value() ||
-           find_attachment(package, AttachmentKind::hud_model).has_value();
+    const FoundAttachments found = find_attachments(package);
+    return found[static_cast<size_t>(AttachmentKind::model)].has_value() ||
+           found[static_cast<size_t>(AttachmentKind::hud_model)].has_value();
 }
 
 bool package_attachments_are_safe(std::string_view package, const FoodItem& item)
@@ -45,15 +46,17 @@ static std::optional<FileFailure> plan_attachment(FilePlan& plan, const std::str
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
                                             std::string_view package)
 {
-    std::optional<FileFailure> failure =
-        plan_attachment(plan, game_directory, MESHES_DIRECTORY + item.model, find_attachment(package, AttachmentKind::model));
+    const FoundAttachments found = find_attachments(package);
+    std::optional<FileFailure> failure = plan_attachment(plan, game_directory, MESHES_DIRECTORY + item.model,
+                                                         found[static_cast<size_t>(AttachmentKind::model)]);
     // The HUD path comes from the relative model path: a ".ogf" in the game directory's own name
     // must not move the target.
     std::optional<std::string> hud_model = hud_model_path(item.model);
     if (!failure && hud_model)
         failure = plan_attachment(plan, game_directory, MESHES_DIRECTORY + *hud_model,
-                                  find_attachment(package, AttachmentKind::hud_model));
+                                  found[static_cast<size_t>(AttachmentKind::hud_model)]);
     if (!failure)
-        failure = plan_attachment(plan, game_directory, ICON_SHEET_DDS, find_attachment(package, AttachmentKind::icon_sheet));
+        failure = plan_attachment(plan, game_directory, ICON_SHEET_DDS,
+                                  found[static_cast<size_t>(AttachmentKind::icon_sheet)]);
     return failure;
 }

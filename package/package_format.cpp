@@ -185,32 +185,47 @@ static const char* marker_of(AttachmentKind kind)
     return MODEL_ATTACHMENT_MARKER;
 }
 
-// The first occurrence of pattern in bytes at or after from, reading zero bytes as blanks; the
-// pattern's first byte is never a blank. Searched in place: a package is too large to copy.
-static size_t find_reading_zeros_as_blanks(std::string_view bytes, std::string_view pattern, size_t from)
+// Whether pattern stands at position at of bytes, zero bytes read as blanks.
+static bool matches_reading_zeros_as_blanks(std::string_view bytes, size_t at, std::string_view pattern)
 {
-    while (from < bytes.size()) {
-        const void* hit = std::memchr(bytes.data() + from, pattern[0], bytes.size() - from);
-        if (hit == nullptr) return std::string_view::npos;
-        size_t at = static_cast<size_t>(static_cast<const char*>(hit) - bytes.data());
-        if (bytes.size() - at < pattern.size()) return std::string_view::npos;
-        size_t i = 1;
-        while (i < pattern.size() && (bytes[at + i] == pattern[i] || (bytes[at + i] == '\0' && pattern[i] == ' '))) ++i;
-        if (i == pattern.size()) return at;
-        from = at + 1;
+    if (bytes.size() - at < pattern.size()) return false;
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (bytes[at + i] != pattern[i] && !(bytes[at + i] == '\0' && pattern[i] == ' ')) return false;
+    return true;
+}
+
+FoundAttachments find_attachments(std::string_view package)
+{
+    constexpr AttachmentKind KINDS[] = {AttachmentKind::model, AttachmentKind::hud_model, AttachmentKind::icon_sheet};
+    FoundAttachments found;
+    size_t opening[3] = {std::string_view::npos, std::string_view::npos, std::string_view::npos};
+    bool settled[3] = {false, false, false};
+    size_t unsettled = 3;
+    const std::string_view markers[3] = {marker_of(KINDS[0]), marker_of(KINDS[1]), marker_of(KINDS[2])};
+    // Every marker begins with "[": each "[" of the package is looked at once, for all three kinds.
+    for (size_t at = package.find('['); at != std::string_view::npos && unsettled > 0; at = package.find('[', at + 1)) {
+        for (size_t k = 0; k < 3; ++k) {
+            const std::string_view marker = markers[k];
+            if (settled[k] || !matches_reading_zeros_as_blanks(package, at, marker)) continue;
+            if (opening[k] == std::string_view::npos) {
+                opening[k] = at;
+                continue;
+            }
+            // The closing is the first separator and marker that starts past the opening marker.
+            const size_t closing = at - 1;
+            if (package[closing] != PACKAGE_SEPARATOR || closing < opening[k] + marker.size()) continue;
+            const size_t start = opening[k] + marker.size() + 1;  // past the separator after the opening marker
+            if (closing >= start) found[static_cast<size_t>(KINDS[k])] = package.substr(start, closing - start);
+            settled[k] = true;
+            --unsettled;
+        }
     }
-    return std::string_view::npos;
+    return found;
 }
 
 std::optional<std::string_view> find_attachment(std::string_view package, AttachmentKind kind)
 {
-    const std::string marker = marker_of(kind);
-    size_t opening = find_reading_zeros_as_blanks(package, marker, 0);
-    if (opening == std::string_view::npos) return std::nullopt;
-    size_t start = opening + marker.size() + 1;  // past the separator after the opening marker
-    size_t closing = find_reading_zeros_as_blanks(package, PACKAGE_SEPARATOR + marker, opening + marker.size());
-    if (closing == std::string_view::npos || closing < start) return std::nullopt;
-    return package.substr(start, closing - start);
+    return find_attachments(package)[static_cast<size_t>(kind)];
 }
 
 std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind)

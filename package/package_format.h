@@ -4,6 +4,7 @@
 
 #include "model/food_item.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,10 @@ FoodItem package_item(const std::string& package);
 // The bytes of one attached file, found in place in the package, or nothing when the package has no
 // complete attachment of that kind.
 std::optional<std::string_view> find_attachment(std::string_view package, AttachmentKind kind);
+
+// Every attachment of a package, indexed by AttachmentKind, found in one pass over it.
+using FoundAttachments = std::array<std::optional<std::string_view>, 3>;
+FoundAttachments find_attachments(std::string_view package);
 
 // find_attachment as a copy.
 std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind);
