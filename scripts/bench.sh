@@ -80,7 +80,10 @@ done
 for mib in 1 16 64; do
   i=$(med "install-$mib"); f=$(med "config-floor-$mib"); p=$(med "cp-$mib")
   floor=$(echo "$f + $p" | bc)
-  printf 'Install %2s MiB  %.4f s   floor %.4f s (files %.4f + cp %.4f)   ratio %sx   peak memory %sx the package\n' \
-    "$mib" "$i" "$floor" "$f" "$p" "$(ratio "$i" "$floor")" "$(med "peak-$mib")"
+  # Install's package work: Install less the floor of its six configuration files (which also takes
+  # away the start of one process), against cp of the attachment bytes.
+  work=$(echo "$i - $f" | bc)
+  printf 'Install %2s MiB  %.4f s   floor %.4f s (files %.4f + cp %.4f)   whole %sx   package work %.4f s = %sx cp   peak memory %sx the package\n' \
+    "$mib" "$i" "$floor" "$f" "$p" "$(ratio "$i" "$floor")" "$work" "$(ratio "$work" "$p")" "$(med "peak-$mib")"
 done
-echo "Goals: Cook <= 1.5x the floor at the modpack tier; Install <= 1.5x its floor at 64 MiB; peak <= 1.2x the package"
+echo "Goals: Cook <= 1.5x the floor at the modpack tier; Install's package work <= 1.5x cp at 64 MiB; peak <= 1.2x the package"
