@@ -32,20 +32,32 @@ function(stock_files_rc_lines RC_OUT)
 endfunction()
 
 # Native builds have no resources: the same bytes are compiled in as arrays, generated at build time.
+# NAME gives the generated file its own name (default embedded_files), for a program that also embeds
+# FILE <id> <absolute path> (the CLI's installer).
 function(add_embedded_files_source OUT_SOURCE)
-  set(generated "${CMAKE_BINARY_DIR}/generated/embedded_files.cpp")
+  cmake_parse_arguments(EMBED "" "NAME" "FILE" ${ARGN})
+  if(NOT EMBED_NAME)
+    set(EMBED_NAME embedded_files)
+  endif()
+  set(generated "${CMAKE_BINARY_DIR}/generated/${EMBED_NAME}.cpp")
   set(inputs "")
   set(args "")
   foreach(id ${STOCK_FILE_IDS})
     list(APPEND inputs "${SIMMERLOK_STOCK_DIR}/${STOCK_FILE_${id}}")
     list(APPEND args "${id}:${STOCK_FILE_${id}}")
   endforeach()
+  if(EMBED_FILE)
+    list(GET EMBED_FILE 0 id)
+    list(GET EMBED_FILE 1 path)
+    list(APPEND inputs "${path}")
+    list(APPEND args "${id}:${path}")
+  endif()
   string(REPLACE ";" "," args "${args}")
   add_custom_command(
     OUTPUT "${generated}"
     COMMAND ${CMAKE_COMMAND} "-DFILES=${args}" "-DDIR=${SIMMERLOK_STOCK_DIR}" "-DOUT=${generated}"
             -P "${CMAKE_SOURCE_DIR}/cmake/embed_to_cpp.cmake"
     DEPENDS ${inputs} "${CMAKE_SOURCE_DIR}/cmake/embed_to_cpp.cmake"
-    COMMENT "Compiling the stock files into the native build")
+    COMMENT "Compiling the embedded files into ${EMBED_NAME}")
   set(${OUT_SOURCE} "${generated}" PARENT_SCOPE)
 endfunction()

@@ -68,17 +68,27 @@ void clear_item_form(HWND main_window)
     SetDlgItemTextA(main_window, IDC_FOOD_MODEL, "");
 }
 
+// A whole number as the user would have typed it: the digits-only field cannot show the minus sign of
+// the editor's own text for a value from 2^31 up, so that value is shown unsigned. Other text stays.
+static void show_whole_number(HWND main_window, int id, const std::string& text)
+{
+    if (!text.empty() && text[0] == '-' && whole_number_reading(text) != 0)
+        SetDlgItemInt(main_window, id, whole_number_reading(text), FALSE);
+    else
+        SetDlgItemTextA(main_window, id, text.c_str());
+}
+
 void show_food_item(HWND main_window, const FoodItem& item)
 {
     SetDlgItemTextA(main_window, IDC_FOOD_NAME, item.name.c_str());
     SetDlgItemTextA(main_window, IDC_FOOD_WEIGHT, item.weight.c_str());
-    SetDlgItemTextA(main_window, IDC_FOOD_COST, item.cost.c_str());
+    show_whole_number(main_window, IDC_FOOD_COST, item.cost);
     SetDlgItemTextA(main_window, IDC_FOOD_MODEL, item.model.c_str());
     SetDlgItemTextA(main_window, IDC_FOOD_DESCRIPTION, item.description.c_str());
-    SetDlgItemTextA(main_window, IDC_GRID_WIDTH, item.grid_width.c_str());
-    SetDlgItemTextA(main_window, IDC_GRID_HEIGHT, item.grid_height.c_str());
-    SetDlgItemTextA(main_window, IDC_ICON_X, item.icon_x.c_str());
-    SetDlgItemTextA(main_window, IDC_ICON_Y, item.icon_y.c_str());
+    show_whole_number(main_window, IDC_GRID_WIDTH, item.grid_width);
+    show_whole_number(main_window, IDC_GRID_HEIGHT, item.grid_height);
+    show_whole_number(main_window, IDC_ICON_X, item.icon_x);
+    show_whole_number(main_window, IDC_ICON_Y, item.icon_y);
     clear_property_list(main_window);
     for (const std::string& line : item.properties)
         SendDlgItemMessageA(main_window, IDC_PROPERTY_LIST, LB_ADDSTRING, 0, (LPARAM)line.c_str());

@@ -37,5 +37,10 @@ std::string item_id_of(const std::string& name);
 // A whole number as the editor writes it: the 32 bits read as signed, plain decimal ("%i").
 std::string format_whole_number(uint32_t value);
 
+// The 32-bit value the form reads from a whole-number field showing text: the editor's own "%i"
+// text of a value from 2^31 up (a minus sign and digits) gives those 32 bits back; otherwise the
+// digits at the start, 0 when there are none or they exceed 4294967295.
+uint32_t whole_number_reading(const std::string& text);
+
 // text cut to at most limit characters.
 std::string cut_to(const std::string& text, size_t limit);

@@ -27,15 +27,21 @@ static CommandOutcome not_installed(const FileFailure& failure)
     return refused(not_written_message(NOT_INSTALLED, failure));
 }
 
+std::optional<std::string> package_install_refusal(const std::string& package, const FoodItem& item)
+{
+    if (!package_attachments_are_safe(package, item)) return MODEL_OUTSIDE;
+    if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::package)) return refusal;
+    if (package_carries_model(package) && !model_path_is_valid(item.model))
+        return invalid_model_path_refusal(item.model, ItemSource::package);
+    return std::nullopt;
+}
+
 CommandOutcome install_package_into_game(const std::string& game_directory, const std::string& package)
 {
     const FoodItem item = package_item(package);
     if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(DIRECTORY_MISSING);
     if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
-    if (!package_attachments_are_safe(package, item)) return refused(MODEL_OUTSIDE);
-    if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::package)) return refused(*refusal);
-    if (package_carries_model(package) && !model_path_is_valid(item.model))
-        return refused(invalid_model_path_refusal(item.model, ItemSource::package));
+    if (std::optional<std::string> refusal = package_install_refusal(package, item)) return refused(*refusal);
 
     // The installer carries no stock files, and a partial loose file would hide the game's own.
     std::vector<ConfigurationFile> files = configuration_files(game_directory);

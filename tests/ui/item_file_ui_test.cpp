@@ -29,7 +29,7 @@ protected:
         set_control_text(main_window, IDC_FOOD_MODEL, "food\\conserv1.ogf");
         set_control_text(main_window, IDC_FOOD_DESCRIPTION, "First line\r\nC:\\path");
         set_control_text(main_window, IDC_GRID_WIDTH, "2");
-        set_control_text(main_window, IDC_ICON_Y, "3");
+        set_control_text(main_window, IDC_ICON_Y, "3000000000");  // above 2^31: the file holds it signed
         click_button(main_window, IDC_CLEAR_PROPERTIES);
         set_control_text(main_window, IDC_PROPERTY_KEY, "eat_alcohol");
         set_control_text(main_window, IDC_PROPERTY_VALUE, "0.1");
@@ -55,7 +55,7 @@ TEST_F(item_file_ui_test, saved_item_file_holds_the_form_and_opens_into_a_cleare
               "grid_width = 2\r\n"
               "grid_height = 1\r\n"
               "icon_x = 11\r\n"
-              "icon_y = 3\r\n"
+              "icon_y = -1294967296\r\n"
               "\r\n"
               "[properties]\r\n"
               "eat_alcohol = 0.1\r\n");
@@ -71,7 +71,7 @@ TEST_F(item_file_ui_test, saved_item_file_holds_the_form_and_opens_into_a_cleare
     EXPECT_EQ(control_text(main_window, IDC_GRID_WIDTH), "2");
     EXPECT_EQ(control_text(main_window, IDC_GRID_HEIGHT), "1");
     EXPECT_EQ(control_text(main_window, IDC_ICON_X), "11");
-    EXPECT_EQ(control_text(main_window, IDC_ICON_Y), "3");
+    EXPECT_EQ(control_text(main_window, IDC_ICON_Y), "3000000000");
     EXPECT_EQ(list_box_items(main_window, IDC_PROPERTY_LIST), std::vector<std::string>{"eat_alcohol = 0.1"});
     // "ADD"'s key field is not part of the item and keeps what was typed.
     EXPECT_EQ(control_text(main_window, IDC_PROPERTY_KEY), "eat_alcohol");

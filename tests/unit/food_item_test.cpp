@@ -38,6 +38,27 @@ TEST(food_item_test, whole_numbers_are_formatted_as_signed_32_bit)
     }
 }
 
+TEST(food_item_test, whole_number_reading_undoes_the_formatting_and_reads_typed_text_as_the_form_does)
+{
+    struct { const char* text; uint32_t value; } cases[] = {
+        {"40", 40},
+        {"007", 7},
+        {"12abc", 12},
+        {"", 0},
+        {"abc", 0},
+        {"4294967295", 4294967295u},
+        {"4294967296", 0},            // too large for 32 bits
+        {"-1", 4294967295u},          // the editor's text of 4294967295
+        {"-2147483648", 2147483648u},
+        {"-2147483649", 0},           // no 32-bit value gives this text
+        {"-", 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(whole_number_reading(row.text), row.value);
+    }
+}
+
 TEST(food_item_test, cut_to_keeps_at_most_the_limit)
 {
     EXPECT_EQ(cut_to(std::string(300, 'n'), NAME_LIMIT).size(), 255u);

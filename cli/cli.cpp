@@ -1,0 +1,93 @@
+#include "cli.h"
+
+#include "commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;    // the arguments after the name
+    const char* summary;  // one line for the tool's help
+    const char* details;  // the command's own help after its usage line
+    ArgumentRules rules;
+    int (*run)(const CommandLine&, std::ostream&, std::ostream&);
+};
+
+const char* const GAME_HELP =
+    "  --game DIR   the game directory; else SIMMERLOK_GAME, else the game's registry value (on Linux: in\n"
+    "               the Wine prefix WINEPREFIX, default ~/.wine, mapped through its dosdevices)\n";
+
+const Command COMMANDS[] = {
+    {"inspect", "PACKAGE.zpk [--item OUT.item] [--json]",
+     "show what a package holds and whether Install would accept it",
+     "Shows the package's fields, author, website, the exporter's log-on name, its property lines and\n"
+     "each attachment with its size and SHA-256, and whether Install would accept it. Writes nothing\n"
+     "into any game.\n"
+     "  --item OUT.item  also save the item as an item file\n"
+     "  --json           one JSON object instead of text\n"
+     "Exit status 0 when Install would accept the package, 1 when it would refuse it or the package\n"
+     "cannot be read.\n",
+     {1, {"--json"}, {"--item"}}, inspect_command},
+    {"debug", "ITEM.item [--game DIR]", "the editor's Auto Debug report of an item file",
+     "Prints the Auto Debug report of the item: errors, warnings and their count. The model check\n"
+     "looks in the game directory; without one it reports the model unresolved. Exit status 0\n"
+     "whenever the report could be made, whatever it finds.\n",
+     {1, {}, {"--game"}}, debug_command},
+    {"export", "ITEM.item OUT.exe [--game DIR] [--model] [--icon-sheet] [--author TEXT] [--website TEXT] "
+               "[--installer FILE]",
+     "write the installer and item package pair, as the editor's Export",
+     "Writes OUT.exe and OUT.zpk beside it (only the directory and the base name up to the first dot\n"
+     "count, as in the editor). --model and --icon-sheet attach the item's model pair and the icon\n"
+     "sheet from the game directory, which only they need.\n"
+     "  --author TEXT, --website TEXT   shown by the installer (at most 127 characters each)\n"
+     "  --installer FILE   the installer program to write; default the one this program carries\n",
+     {2, {"--model", "--icon-sheet"}, {"--game", "--author", "--website", "--installer"}}, export_command},
+};
+
+void print_tool_help(std::ostream& out)
+{
+    out << "simmerlok-cli: make and install Simmerlok food items without the windows.\n\n"
+           "Usage: simmerlok-cli COMMAND ARGUMENTS\n\nCommands:\n";
+    for (const Command& command : COMMANDS) out << "  " << command.name << " " << command.usage << "\n      " << command.summary << "\n";
+    out << "\nsimmerlok-cli COMMAND --help shows a command's own help. Exit status: 0 done, 1 refused or\n"
+           "failed (nothing changed), 2 usage error.\n";
+}
+
+void print_command_help(const Command& command, std::ostream& out)
+{
+    out << "Usage: simmerlok-cli " << command.name << " " << command.usage << "\n\n" << command.details;
+    for (const std::string& option : command.rules.options)
+        if (option == "--game") out << GAME_HELP;
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.empty()) {
+        print_tool_help(err);
+        return EXIT_USAGE;
+    }
+    if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
+        print_tool_help(out);
+        return EXIT_DONE;
+    }
+    for (const Command& command : COMMANDS) {
+        if (arguments[0] != command.name) continue;
+        CommandLine line;
+        std::string error;
+        if (!parse_command_line({arguments.begin() + 1, arguments.end()}, command.rules, line, error)) {
+            err << "simmerlok-cli " << command.name << ": " << error << "\nUsage: simmerlok-cli " << command.name << " "
+                << command.usage << "\n";
+            return EXIT_USAGE;
+        }
+        if (line.help) {
+            print_command_help(command, out);
+            return EXIT_DONE;
+        }
+        return command.run(line, out, err);
+    }
+    err << "simmerlok-cli: unknown command " << arguments[0] << "\n";
+    print_tool_help(err);
+    return EXIT_USAGE;
+}

@@ -1,0 +1,11 @@
+// The commands of simmerlok-cli. Each writes its report to out and its refusal to err, and returns
+// an exit status of cli.h.
+#pragma once
+
+#include "arguments.h"
+
+#include <ostream>
+
+int inspect_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int debug_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int export_command(const CommandLine& line, std::ostream& out, std::ostream& err);

@@ -1,0 +1,382 @@
+// simmerlok-cli's commands, run in-process with their own streams and, at the end, as the real
+// program: exit statuses, what goes to standard output and error, and what is written.
+#include "cli.h"
+#include "game_discovery.h"
+
+#include "model/item_file.h"
+#include "package/package_format.h"
+#include "test_support.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun cli(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out, err;
+    const int status = run_cli(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+void set_environment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());  // an empty value removes the variable
+#else
+    if (value.empty())
+        unsetenv(name);
+    else
+        setenv(name, value.c_str(), 1);
+#endif
+}
+
+// Game files with zero bytes and separator bytes inside, as real ones have.
+const std::string MODEL_BYTES("OGF\0\x01" "bread\xF2" "mesh", 15);
+const std::string HUD_MODEL_BYTES("OGF\0\0hud\xF2", 9);
+const std::string ICON_SHEET_BYTES("DDS \x7C\0\0\0sheet", 13);
+
+const char* const PIE_ITEM_FILE =
+    "[item]\r\nname = Pie\r\nweight = 0.4\r\ncost = 40\r\nmodel = food\\pie.ogf\r\ndescription = Tasty\r\n"
+    "grid_width = 1\r\ngrid_height = 1\r\nicon_x = 11\r\nicon_y = 9\r\n\r\n[properties]\r\neat_health = 0.05\r\n";
+
+// No game can be found unless a test gives one: no SIMMERLOK_GAME, no registry value, and on Linux
+// a Wine prefix without the game.
+class CliTest : public testing::Test {
+protected:
+    TempDirectory files;
+    TempDirectory empty_prefix;
+
+    void SetUp() override
+    {
+        set_environment("SIMMERLOK_GAME", "");
+        set_environment("WINEPREFIX", empty_prefix.path());
+        set_registry_install_path("");
+    }
+    void TearDown() override
+    {
+        set_environment("SIMMERLOK_GAME", "");
+        set_registry_install_path("");
+    }
+
+    std::string path(const std::string& name) const { return files.path() + "/" + name; }
+
+    // A package as the editor writes it, scrambled, on disk under name.
+    std::string write_package(const std::string& name, const FoodItem& item, const PackageAttachments& attachments)
+    {
+        std::string package = build_package(item, "me", "example.org", "bob", attachments);
+        scramble_package(package);
+        files.write("/" + name, package);
+        return path(name);
+    }
+};
+
+}  // namespace
+
+TEST_F(CliTest, usage_errors_exit_2_and_help_exits_0)
+{
+    struct { const char* name; std::vector<std::string> arguments; int status; const char* said; } cases[] = {
+        {"no command", {}, 2, "Usage: simmerlok-cli COMMAND"},
+        {"unknown command", {"bake", "x"}, 2, "unknown command bake"},
+        {"unknown option", {"inspect", "a.zpk", "--colour"}, 2, "unknown option --colour"},
+        {"flag of another command", {"debug", "a.item", "--json"}, 2, "unknown option --json"},
+        {"missing argument", {"export", "a.item"}, 2, "expected 2 arguments, got 1"},
+        {"extra argument", {"inspect", "a.zpk", "b.zpk"}, 2, "expected 1 argument, got 2"},
+        {"option without its value", {"debug", "a.item", "--game"}, 2, "--game needs a value"},
+        {"option twice", {"debug", "a.item", "--game", "x", "--game=y"}, 2, "--game is given twice"},
+        {"tool help", {"--help"}, 0, "simmerlok-cli COMMAND --help"},
+        {"inspect help", {"inspect", "--help"}, 0, "Usage: simmerlok-cli inspect PACKAGE.zpk"},
+        {"debug help despite a bad option", {"debug", "--bad", "-h"}, 0, "Usage: simmerlok-cli debug ITEM.item"},
+        {"export help", {"export", "--help"}, 0, "--installer FILE"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = cli(row.arguments);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_NE((row.status == 0 ? run.out : run.err).find(row.said), std::string::npos) << run.out << run.err;
+        EXPECT_EQ((row.status == 0 ? run.err : run.out), "");
+    }
+}
+
+TEST_F(CliTest, inspect_shows_the_package_with_attachment_sizes_and_digests)
+{
+    const std::string package = write_package("pie.zpk", pie_item(), {&MODEL_BYTES, &HUD_MODEL_BYTES, &ICON_SHEET_BYTES});
+    const CliRun run = cli({"inspect", package, "--item", path("pie.item")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Package:     " + package + "\n"
+              "Name:        Pie\n"
+              "Weight:      0.4\n"
+              "Cost:        40\n"
+              "Model:       food\\pie.ogf\n"
+              "Description: Tasty\n"
+              "Grid:        1 x 1\n"
+              "Icon:        11, 9\n"
+              "Author:      me\n"
+              "Website:     example.org\n"
+              "Exported by: bob\n"
+              "Properties:  1\n"
+              "    eat_health = 0.05\n"
+              "Attachments: 3\n"
+              "    model \\gamedata\\meshes\\food\\pie.ogf, 15 bytes, SHA-256 "
+              "6d0e2fc043cef8c8e50f041b1e0a36ec475368bbcb914a5ca9e2b93e5c708364\n"
+              "    hud_model \\gamedata\\meshes\\food\\pie_hud.ogf, 9 bytes, SHA-256 "
+              "0927b8b6ceab046807a33d1c162e6e0dec0821666db970bf941b0c00066a343f\n"
+              "    icon_sheet \\gamedata\\textures\\ui\\ui_icon_equipment.dds, 13 bytes, SHA-256 "
+              "7aa8b27bc158a75a9fbb087f6d05b57d0578864c5de25d47073c2dca5520fc0b\n"
+              "Install:     would accept it\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(files.read("/pie.item"), PIE_ITEM_FILE);
+
+    const CliRun json = cli({"inspect", package, "--json"});
+    EXPECT_EQ(json.status, 0);
+    const nlohmann::json report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["name"], "Pie");
+    EXPECT_EQ(report["exported_by"], "bob");
+    EXPECT_EQ(report["properties"], nlohmann::json::array({"eat_health = 0.05"}));
+    EXPECT_EQ(report["attachments"][2]["kind"], "icon_sheet");
+    EXPECT_EQ(report["attachments"][2]["size"], 13);
+    EXPECT_EQ(report["attachments"][0]["sha256"], "6d0e2fc043cef8c8e50f041b1e0a36ec475368bbcb914a5ca9e2b93e5c708364");
+    EXPECT_EQ(report["install"]["accepted"], true);
+}
+
+TEST_F(CliTest, hostile_packages_are_refused_or_read_safely_by_inspect)
+{
+    FoodItem escaping = pie_item();
+    escaping.model = "..\\..\\..\\bin\\evil.ogf";
+    FoodItem drive = pie_item();
+    drive.model = "C:\\Windows\\evil.ogf";
+    std::string cut_off = build_package(pie_item(), "me", "", "bob", {});
+    cut_off.resize(20);  // ends inside the model path
+    scramble_package(cut_off);
+    std::string unclosed = build_package(pie_item(), "me", "", "bob", {}) + "[Model Attachment]\xF2" "bytes";
+    scramble_package(unclosed);
+    files.write("/cut_off.zpk", cut_off);
+    files.write("/unclosed.zpk", unclosed);
+    files.write("/empty.zpk", "");
+
+    const char* const OUTSIDE = "The package's model path points outside the game's meshes directory. Nothing was installed.\n";
+    struct { const char* name; std::string package; int status; std::string err; const char* shown; } cases[] = {
+        {"model path climbing out", write_package("up.zpk", escaping, {&MODEL_BYTES, &HUD_MODEL_BYTES, nullptr}), 1,
+         OUTSIDE, "Install:     would refuse it\n"},
+        {"model path with a drive", write_package("drive.zpk", drive, {&MODEL_BYTES, &HUD_MODEL_BYTES, nullptr}), 1,
+         OUTSIDE, "Install:     would refuse it\n"},
+        {"cut off inside the text", path("cut_off.zpk"), 0, "", "Cost:        40\nModel:       \nDescription: \n"},
+        {"attachment never closed", path("unclosed.zpk"), 0, "", "Attachments: 0\n"},
+        {"empty file", path("empty.zpk"), 1, "The package " + path("empty.zpk") + " could not be read (missing, unreadable or empty).\n", ""},
+        {"no such file", path("none.zpk"), 1, "The package " + path("none.zpk") + " could not be read (missing, unreadable or empty).\n", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = cli({"inspect", row.package});
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_NE(run.out.find(row.shown), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(cli({"inspect", path("up.zpk"), "--json"}).out.find("\"accepted\": false") != std::string::npos, true);
+}
+
+TEST_F(CliTest, inspect_item_refuses_what_an_item_file_cannot_hold)
+{
+    FoodItem split = pie_item();
+    split.name = "two\nlines";
+    const CliRun run = cli({"inspect", write_package("split.zpk", split, {}), "--item", path("split.item")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The item cannot be saved as an item file: name holds a line break. Nothing was written.\n");
+    EXPECT_FALSE(files.exists("/split.item"));
+}
+
+TEST_F(CliTest, bad_item_files_are_refused_naming_file_and_line)
+{
+    files.write("/colour.item", "[item]\r\nname = Pie\r\ncolour = red\r\n");
+    files.write("/escape.item", std::string(PIE_ITEM_FILE).replace(81, 5, "Ta\\sty"));
+    files.write("/installer.exe", "MZ");
+    struct { const char* name; std::vector<std::string> arguments; std::string err; } cases[] = {
+        {"unknown key", {"debug", path("colour.item")},
+         "The item file " + path("colour.item") + " is not valid: line 3: unknown key \"colour\".\n"},
+        {"bad escape", {"export", path("escape.item"), path("out.exe"), "--installer", path("installer.exe")},
+         "The item file " + path("escape.item") + " is not valid: line 6: bad escape \"\\s\" in the description.\n"},
+        {"missing file", {"debug", path("none.item")}, "The item file " + path("none.item") + " could not be read.\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = cli(row.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(files.exists("/out.zpk"));
+}
+
+TEST_F(CliTest, debug_reports_as_the_editor_and_looks_for_the_model_in_the_game)
+{
+    files.write("/pie.item", PIE_ITEM_FILE);
+    const std::string missing_properties =
+        "warning: missing 'eat_satiety' property.\n"
+        "warning: missing 'eat_power' property.\n"
+        "warning: missing 'eat_radiation' property.\n"
+        "warning: missing 'wounds_heal_perc' property.\n"
+        "warning: missing 'eat_portions_num' property.\n"
+        "\n--------------------------------------\n";
+
+    const CliRun without_game = cli({"debug", path("pie.item")});
+    EXPECT_EQ(without_game.status, 0);
+    EXPECT_EQ(without_game.out, "warning: model path unresolved.\n" + missing_properties + " Debug: 0 Errors, 6 Warnings\n");
+    EXPECT_NE(without_game.err.find("No game directory"), std::string::npos);
+
+    TempDirectory game;
+    game.write("\\gamedata\\meshes\\food\\pie.ogf", MODEL_BYTES);
+    const CliRun with_game = cli({"debug", path("pie.item"), "--game", game.path()});
+    EXPECT_EQ(with_game.status, 0);
+    EXPECT_EQ(with_game.out, missing_properties + " Debug: 0 Errors, 5 Warnings\n");
+    EXPECT_EQ(with_game.err, "");
+}
+
+TEST_F(CliTest, export_writes_the_pair_or_refuses_before_writing)
+{
+    files.write("/pie.item", PIE_ITEM_FILE);
+    files.write("/installer.exe", std::string("MZ\0installer", 12));
+    TempDirectory game;
+    game.write("\\gamedata\\meshes\\food\\pie.ogf", MODEL_BYTES);
+    game.write("\\gamedata\\meshes\\food\\pie_hud.ogf", HUD_MODEL_BYTES);
+    set_environment("SIMMERLOK_GAME", game.path());
+
+    const CliRun run = cli({"export", path("pie.item"), path("Pie-2.0.exe"), "--model", "--author", "me",
+                            "--installer", path("installer.exe")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Export Completed.\n" + path("Pie-2.exe") + "\n" + path("Pie-2.zpk") + "\n");
+    EXPECT_EQ(files.read("/Pie-2.exe"), std::string("MZ\0installer", 12));
+    std::string package;
+    ASSERT_TRUE(load_package(path("Pie-2.zpk"), package));
+    EXPECT_EQ(item_fields(package_item(package)), item_fields(pie_item()));
+    EXPECT_EQ(package_field(package, 10), "me");
+    EXPECT_EQ(extract_attachment(package, AttachmentKind::hud_model).value_or(""), HUD_MODEL_BYTES);
+
+    files.write("/bad name.item", std::string(PIE_ITEM_FILE).replace(15, 3, "P\xF2" "e"));
+    struct { const char* name; std::vector<std::string> arguments; const char* err; } refusals[] = {
+        {"icon sheet missing from the game", {"export", path("pie.item"), path("x.exe"), "--icon-sheet", "--installer", path("installer.exe")},
+         "'\\gamedata\\textures\\ui\\ui_icon_equipment.dds' could not be located, turn off Export Icon Sheet.\n"},
+        {"separator byte in the name", {"export", path("bad name.item"), path("x.exe"), "--installer", path("installer.exe")},
+         "The Food Name contains the character '\xF2' (byte 0xF2), which an item package cannot carry. Please remove it.\n"},
+        {"no installer carried", {"export", path("pie.item"), path("x.exe")},
+         "This simmerlok-cli carries no installer: give the cross-built simmerlok_installer.exe with --installer FILE.\n"},
+    };
+    for (const auto& row : refusals) {
+        SCOPED_TRACE(row.name);
+        const CliRun refused = cli(row.arguments);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, row.err);
+        EXPECT_FALSE(files.exists("/x.exe"));
+        EXPECT_FALSE(files.exists("/x.zpk"));
+    }
+}
+
+TEST(game_discovery_test, install_path_is_read_from_a_wine_system_reg)
+{
+    const std::string header = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n";
+    struct { const char* name; std::string system_reg; const char* path; } cases[] = {
+        {"64-bit key", header + "[Software\\\\GSC Game World\\\\STALKER-SHOC] 1700000000\n#time=1da\n"
+                                "\"InstallPath\"=\"C:\\\\Games\\\\S.T.A.L.K.E.R\"\n",
+         "C:\\Games\\S.T.A.L.K.E.R"},
+        {"32-bit installer's key, CR LF, other case", header + "[SOFTWARE\\\\Wow6432Node\\\\GSC Game World\\\\STALKER-SHOC] 1\r\n"
+                                "\"installpath\"=str(2):\"D:\\\\Stalker\"\r\n",
+         "D:\\Stalker"},
+        {"64-bit key wins", header + "[Software\\\\Wow6432Node\\\\GSC Game World\\\\STALKER-SHOC] 1\n\"InstallPath\"=\"D:\\\\Old\"\n"
+                                "[Software\\\\GSC Game World\\\\STALKER-SHOC] 1\n\"InstallPath\"=\"C:\\\\New\"\n",
+         "C:\\New"},
+        {"escapes", header + "[Software\\\\GSC Game World\\\\STALKER-SHOC] 1\n\"InstallPath\"=\"C:\\\\\\\"q\\\"\\\\Caf\\xe9\"\n",
+         "C:\\\"q\"\\Caf\xE9"},
+        {"the value of another key", header + "[Software\\\\GSC Game World\\\\STALKER-CS] 1\n\"InstallPath\"=\"C:\\\\CS\"\n", ""},
+        {"another value of the key", header + "[Software\\\\GSC Game World\\\\STALKER-SHOC] 1\n\"Version\"=\"1.0006\"\n", ""},
+        {"empty file", "", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(wine_registry_install_path(row.system_reg), row.path);
+    }
+}
+
+TEST(game_discovery_test, windows_paths_map_through_the_prefix_drives)
+{
+    EXPECT_EQ(wine_unix_path("/p", "C:\\Games\\Stalker"), "/p/dosdevices/c:/Games/Stalker");
+    EXPECT_EQ(wine_unix_path("/p", "z:\\home\\me\\game\\"), "/p/dosdevices/z:/home/me/game");
+    EXPECT_EQ(wine_unix_path("/p", "D:"), "/p/dosdevices/d:/");
+    EXPECT_EQ(wine_unix_path("/p", "\\\\server\\share"), "");
+    EXPECT_EQ(wine_unix_path("/p", ""), "");
+}
+
+// Linux reads a test-made Wine prefix (system.reg and a dosdevices link), Windows the registry.
+TEST_F(CliTest, game_is_found_from_the_option_the_environment_and_the_registry)
+{
+    files.write("/pie.item", PIE_ITEM_FILE);
+    TempDirectory prefix;
+#ifdef _WIN32
+    const std::string registered_game = prefix.path();
+    prefix.write("\\gamedata\\meshes\\food\\pie.ogf", MODEL_BYTES);
+    set_registry_install_path(registered_game);
+#else
+    const std::string registered_game = prefix.path() + "/drive_c/Games/Stalker";
+    prefix.write("/system.reg", "WINE REGISTRY Version 2\n\n[Software\\\\GSC Game World\\\\STALKER-SHOC] 1\n"
+                                "\"InstallPath\"=\"C:\\\\Games\\\\Stalker\"\n");
+    prefix.write("/drive_c/Games/Stalker/gamedata/meshes/food/pie.ogf", MODEL_BYTES);
+    prefix.make_directory("/dosdevices");
+    std::filesystem::create_directory_symlink("../drive_c", prefix.path() + "/dosdevices/c:");
+    set_environment("WINEPREFIX", prefix.path());
+#endif
+    TempDirectory other_game;  // has no model: the report says which game was looked at
+
+    const auto model_found = [&](std::vector<std::string> extra) {
+        std::vector<std::string> arguments = {"debug", path("pie.item")};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return cli(arguments).out.find("model path unresolved") == std::string::npos;
+    };
+    EXPECT_TRUE(model_found({}));
+    set_environment("SIMMERLOK_GAME", other_game.path());
+    EXPECT_FALSE(model_found({}));  // the environment comes before the registry
+    EXPECT_TRUE(model_found({"--game", registered_game}));  // the option before both
+}
+
+// The real program: its exit status and which stream each text goes to.
+TEST_F(CliTest, program_exits_with_the_status_of_its_command)
+{
+    std::string program = CLI_PROGRAM;
+#ifdef _WIN32
+    program = "Z:" + program;
+    for (char& c : program)
+        if (c == '/') c = '\\';
+#endif
+    files.write("/pie.item", PIE_ITEM_FILE);
+    struct { const char* name; std::string arguments; int status; const char* out; const char* err; } cases[] = {
+        {"report made", "debug " + path("pie.item"), 0, "Debug: 0 Errors, 6 Warnings", "No game directory"},
+        {"refused", "inspect " + path("none.zpk"), 1, "", "could not be read"},
+        {"usage error", "inspect", 2, "", "expected 1 argument, got 0"},
+        {"help", "--help", 0, "Commands:", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string command = program + " " + row.arguments + " >" + path("out.txt") + " 2>" + path("err.txt");
+        int status = std::system(command.c_str());
+#ifndef _WIN32
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+        EXPECT_EQ(status, row.status);
+        const std::string out = files.read("/out.txt"), err = files.read("/err.txt");
+        EXPECT_NE(out.find(row.out), std::string::npos) << out;
+        EXPECT_NE(err.find(row.err), std::string::npos) << err;
+        if (!*row.out) {
+            EXPECT_EQ(out, "");
+        }
+        if (!*row.err) {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
