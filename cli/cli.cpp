@@ -42,6 +42,22 @@ const Command COMMANDS[] = {
      "  --author TEXT, --website TEXT   shown by the installer (at most 127 characters each)\n"
      "  --installer FILE   the installer program to write; default the one this program carries\n",
      {2, {"--model", "--icon-sheet"}, {"--game", "--author", "--website", "--installer"}}, export_command},
+    {"list", "[--game DIR]", "the items Simmerlok cooked or installed into the game",
+     "Lists each item Simmerlok put into the game, as Remove Item shows it: name, how and when.\n",
+     {0, {}, {"--game"}}, list_command},
+    {"remove", "NAME [--game DIR]", "take one item out of the game, as the editor's Remove Item",
+     "Takes the item named NAME (as typed, see list) out of the game in one step: its section, text\n"
+     "and trader lines, and puts back every file its attachments replaced. Nothing changes when any\n"
+     "part has changed since.\n",
+     {1, {}, {"--game"}}, remove_command},
+    {"reset", "--yes [--game DIR]", "put the six game files back, as Reset Game Items",
+     "Writes the six configuration files back from the game's own copies Simmerlok kept (else the\n"
+     "copies it carries) and forgets every item record. Without --yes nothing is done (exit status 2).\n",
+     {0, {"--yes"}, {"--game"}}, reset_command},
+    {"delete-local", "--yes [--game DIR]", "delete the six game files, as Delete Local Content",
+     "Deletes the six configuration files and every item record; the game then reads its own packed\n"
+     "files. Without --yes nothing is done (exit status 2).\n",
+     {0, {"--yes"}, {"--game"}}, delete_local_command},
 };
 
 void print_tool_help(std::ostream& out)

@@ -4,6 +4,7 @@
 #include "game_discovery.h"
 
 #include "editor/logic/auto_debug_report.h"
+#include "gamedata/embedded_file_ids.h"
 #include "gamedata/stock_files.h"
 #include "model/item_file.h"
 #include "package/export.h"
@@ -82,7 +83,7 @@ int export_command(const CommandLine& line, std::ostream& out, std::ostream& err
             err << "The installer " << *installer_path << " could not be read.\n";
             return EXIT_REFUSED;
         }
-    } else if (!read_embedded_file(INSTALLER_EMBEDDED_ID, installer)) {
+    } else if (!read_embedded_file(EMBEDDED_INSTALLER_EXE, installer)) {
         err << "This simmerlok-cli carries no installer: give the cross-built simmerlok_installer.exe with "
                "--installer FILE.\n";
         return EXIT_REFUSED;

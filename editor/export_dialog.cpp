@@ -5,6 +5,7 @@
 #include "item_form.h"
 #include "main_window.h"
 #include "package/export.h"
+#include "platform/os.h"
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
 #include "win32ui/dialog_text.h"

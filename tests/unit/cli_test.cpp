@@ -380,3 +380,63 @@ TEST_F(CliTest, program_exits_with_the_status_of_its_command)
         }
     }
 }
+
+// Item B as the store keeps it after an Install that put nothing else into the game.
+static void write_game_with_b(const TempDirectory& game)
+{
+    game.write("\\gamedata\\config\\misc\\items.ltx", "[bread]\r\n[b]\r\n");
+    game.write("\\gamedata\\simmerlok\\items\\b-3e23e8160039.ltx",
+               "[item]\r\nname = B\r\nid = b\r\nwhen = 2026-12-12 10:00:00\r\nhow = installed\r\n"
+               "[items_ltx]\r\n|\r\n|[b]\r\n|\r\n");
+}
+
+TEST_F(CliTest, list_and_remove_work_on_the_items_simmerlok_put_into_the_game)
+{
+    TempDirectory game;
+    write_game_with_b(game);
+    const CliRun listed = cli({"list", "--game", game.path()});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "B (installed 2026-12-12 10:00)\n");
+
+    const CliRun unknown = cli({"remove", "b", "--game", game.path()});  // names are matched as typed
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "No item named 'b' was cooked or installed into this game by Simmerlok "
+                           "(simmerlok-cli list shows the ones that were).\n");
+    EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx"), "[bread]\r\n[b]\r\n");
+
+    const CliRun removed = cli({"remove", "B", "--game", game.path()});
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(removed.out, "'B' was removed.\n");
+    EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx"), "[bread]");
+    EXPECT_EQ(cli({"list", "--game", game.path()}).out, "");
+
+    const CliRun no_game = cli({"list", "--game", game.path() + "/missing"});
+    EXPECT_EQ(no_game.status, 1);
+    EXPECT_EQ(no_game.err, "The install directory does not exist.\n");
+}
+
+TEST_F(CliTest, reset_and_delete_local_need_yes_then_act_on_the_six_files)
+{
+    TempDirectory game;
+    write_game_with_b(game);
+    for (const char* command : {"reset", "delete-local"}) {
+        SCOPED_TRACE(command);
+        const CliRun refused = cli({command, "--game", game.path()});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("Give --yes to do it."), std::string::npos);
+        EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx"), "[bread]\r\n[b]\r\n");
+    }
+
+    const CliRun reset = cli({"reset", "--yes", "--game", game.path()});
+    EXPECT_EQ(reset.status, 0) << reset.err;
+    EXPECT_EQ(reset.out, "Game Item Files reset.\n");
+    EXPECT_NE(game.read("\\gamedata\\config\\misc\\items.ltx").find("[bread]:identity_immunities"), std::string::npos);
+    EXPECT_TRUE(game.exists("\\gamedata\\config\\misc\\trade_dolg.ltx"));
+    EXPECT_EQ(cli({"list", "--game", game.path()}).out, "");  // the records went with the items
+
+    const CliRun deleted = cli({"delete-local", "--yes", "--game", game.path()});
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, "Local content deleted.\n");
+    EXPECT_FALSE(game.exists("\\gamedata\\config\\misc\\items.ltx"));
+    EXPECT_FALSE(game.exists("\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml"));
+}

@@ -1,0 +1,88 @@
+// The commands over what Simmerlok keeps in a game: its item records (list, remove) and the six
+// configuration files (reset, delete-local). Each is one all-or-nothing commit in the core.
+#include "cli.h"
+#include "commands.h"
+#include "game_discovery.h"
+
+#include "gamedata/item_store.h"
+#include "gamedata/stock_files.h"
+
+namespace {
+
+// The game directory of the command line, which must exist; nothing after telling why not.
+std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err)
+{
+    std::string message;
+    const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
+    if (!game_directory) {
+        err << message << "\n";
+        return std::nullopt;
+    }
+    if (game_directory->empty() || !path_exists(native_path(*game_directory))) {
+        err << "The install directory does not exist.\n";
+        return std::nullopt;
+    }
+    return game_directory;
+}
+
+// reset and delete-local change every item in the game at once: they run only when asked twice.
+bool confirmed(const CommandLine& line, const char* command, const char* what, std::ostream& err)
+{
+    if (line.has("--yes")) return true;
+    err << "simmerlok-cli " << command << ": " << what << " Give --yes to do it.\n";
+    return false;
+}
+
+int finish(const std::string& failure, const char* done, std::ostream& out, std::ostream& err)
+{
+    if (!failure.empty()) {
+        err << failure << "\n";
+        return EXIT_REFUSED;
+    }
+    out << done << "\n";
+    return EXIT_DONE;
+}
+
+}  // namespace
+
+int list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
+    for (const StoredRecord& stored : read_item_records(*game_directory)) out << record_list_line(stored.record) << "\n";
+    return EXIT_DONE;
+}
+
+int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
+    const std::string& name = line.positional[0];
+    for (const StoredRecord& stored : read_item_records(*game_directory)) {
+        if (stored.record.name != name) continue;
+        const RemovalOutcome outcome = remove_stored_item(*game_directory, stored);
+        (outcome.removed ? out : err) << outcome.message << "\n";
+        return outcome.removed ? EXIT_DONE : EXIT_REFUSED;
+    }
+    err << "No item named '" << name << "' was cooked or installed into this game by Simmerlok "
+        << "(simmerlok-cli list shows the ones that were).\n";
+    return EXIT_REFUSED;
+}
+
+int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    if (!confirmed(line, "reset", "This will reset all Game Item Files back to their original state.", err))
+        return EXIT_USAGE;
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
+    return finish(reset_stock_files(*game_directory), "Game Item Files reset.", out, err);
+}
+
+int delete_local_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    if (!confirmed(line, "delete-local", "This will delete all of the local content relative to Item Modification.", err))
+        return EXIT_USAGE;
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
+    return finish(delete_stock_files(*game_directory), "Local content deleted.", out, err);
+}
