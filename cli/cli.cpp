@@ -28,6 +28,16 @@ const Command COMMANDS[] = {
      "Exit status 0 when Install would accept the package, 1 when it would refuse it or the package\n"
      "cannot be read.\n",
      {1, {"--json"}, {"--item"}}, inspect_command},
+    {"install", "PACKAGE.zpk [--game DIR]", "install a package into the game, as the installer does",
+     "Installs the package's item into the game with the installer's checks and messages: its section,\n"
+     "string table entry, all 24 trader lines and its attachments, all or nothing. The installer\n"
+     "program that came with the package is not run.\n",
+     {1, {}, {"--game"}}, install_command},
+    {"cook", "ITEM.item [--game DIR] [--traders]", "cook an item file into the game, as the editor's Cook",
+     "Cooks the item into the game as the editor's Cook does, all or nothing; missing configuration\n"
+     "files are restored from the copies this program carries.\n"
+     "  --traders   also supply the item to the four traders\n",
+     {1, {"--traders"}, {"--game"}}, cook_command},
     {"debug", "ITEM.item [--game DIR]", "the editor's Auto Debug report of an item file",
      "Prints the Auto Debug report of the item: errors, warnings and their count. The model check\n"
      "looks in the game directory; without one it reports the model unresolved. Exit status 0\n"

@@ -9,6 +9,8 @@
 int inspect_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int debug_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int export_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int install_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err);

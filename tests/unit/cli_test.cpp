@@ -5,6 +5,7 @@
 
 #include "model/item_file.h"
 #include "package/package_format.h"
+#include "stock_source.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -439,4 +440,82 @@ TEST_F(CliTest, reset_and_delete_local_need_yes_then_act_on_the_six_files)
     EXPECT_EQ(deleted.out, "Local content deleted.\n");
     EXPECT_FALSE(game.exists("\\gamedata\\config\\misc\\items.ltx"));
     EXPECT_FALSE(game.exists("\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml"));
+}
+
+// A game whose six configuration files are the stock ones, as Install needs them unpacked.
+static void write_stock_game(const TempDirectory& game)
+{
+    const char* const files[][2] = {
+        {"\\gamedata\\config\\misc\\trade_barman.ltx", "trade_barman.ltx"},
+        {"\\gamedata\\config\\misc\\trade_ecolog.ltx", "trade_ecolog.ltx"},
+        {"\\gamedata\\config\\misc\\trade_freedom.ltx", "trade_freedom.ltx"},
+        {"\\gamedata\\config\\misc\\trade_dolg.ltx", "trade_dolg.ltx"},
+        {"\\gamedata\\config\\misc\\items.ltx", "items.ltx"},
+        {"\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml", "string_table_enc_equipment.xml"},
+    };
+    for (const auto& file : files) game.write(file[0], stock_source(file[1]));
+}
+
+TEST_F(CliTest, install_puts_a_package_into_the_game_or_refuses_it_changing_nothing)
+{
+    TempDirectory game;
+    write_stock_game(game);
+    const std::string stock_items = game.read("\\gamedata\\config\\misc\\items.ltx");
+    FoodItem escaping = pie_item();
+    escaping.name = "Escaping Pie";
+    escaping.model = "..\\..\\evil.ogf";
+    FoodItem broken = pie_item();
+    broken.name = "Broken\r\n[bread]";  // would put a second section into items.ltx
+    const std::string pie = write_package("pie.zpk", pie_item(), {nullptr, nullptr, &ICON_SHEET_BYTES});
+    struct { const char* name; std::string package; const char* err; } refusals[] = {
+        {"model path leading out", write_package("up.zpk", escaping, {&MODEL_BYTES, &HUD_MODEL_BYTES, nullptr}),
+         "The package's model path points outside the game's meshes directory. Nothing was installed.\n"},
+        {"line break in the name", write_package("broken.zpk", broken, {}), nullptr},
+        {"no package", path("none.zpk"), nullptr},
+    };
+    for (const auto& row : refusals) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = cli({"install", row.package, "--game", game.path()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        if (row.err) {
+            EXPECT_EQ(run.err, row.err);
+        }
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx"), stock_items);
+        EXPECT_FALSE(game.exists("\\gamedata\\meshes"));
+    }
+
+    const CliRun installed = cli({"install", pie, "--game", game.path()});
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    EXPECT_EQ(installed.out, "Installation Completed.\n");
+    EXPECT_NE(game.read("\\gamedata\\config\\misc\\items.ltx").find("\r\n[pie]:identity_immunities\r\n"), std::string::npos);
+    EXPECT_NE(game.read("\\gamedata\\config\\misc\\trade_barman.ltx").find("pie"), std::string::npos);
+    EXPECT_EQ(game.read("\\gamedata\\textures\\ui\\ui_icon_equipment.dds"), ICON_SHEET_BYTES);
+
+    const CliRun again = cli({"install", pie, "--game", game.path()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, "The name of the Item you are trying to install already exists.\n");
+    const CliRun no_game = cli({"install", pie, "--game", game.path() + "/missing"});
+    EXPECT_EQ(no_game.err, "The install directory does not exist.\n");
+}
+
+TEST_F(CliTest, cook_puts_an_item_file_into_the_game_as_the_editor_does)
+{
+    TempDirectory game;  // no gamedata yet: Cook restores the stock files
+    files.write("/pie.item", PIE_ITEM_FILE);
+    const CliRun cooked = cli({"cook", path("pie.item"), "--game", game.path()});
+    EXPECT_EQ(cooked.status, 0) << cooked.err;
+    EXPECT_EQ(cooked.out, "Cooking completed.\n");
+    EXPECT_NE(game.read("\\gamedata\\config\\misc\\items.ltx").find("[pie]:identity_immunities"), std::string::npos);
+    EXPECT_EQ(game.read("\\gamedata\\config\\misc\\trade_barman.ltx"), stock_source("trade_barman.ltx"));  // no --traders
+
+    const CliRun again = cli({"cook", path("pie.item"), "--game", game.path(), "--traders"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, "The name of the Item you are trying to create already exists.\n");
+    EXPECT_EQ(game.read("\\gamedata\\config\\misc\\trade_barman.ltx"), stock_source("trade_barman.ltx"));
+
+    files.write("/tart.item", std::string(PIE_ITEM_FILE).replace(15, 3, "Tart"));
+    EXPECT_EQ(cli({"cook", path("tart.item"), "--game", game.path(), "--traders"}).status, 0);
+    EXPECT_NE(game.read("\\gamedata\\config\\misc\\trade_barman.ltx").find("tart"), std::string::npos);
 }

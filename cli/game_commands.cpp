@@ -1,0 +1,53 @@
+// The commands that put an item into a game: cook (an item file, as the editor's Cook) and install
+// (a package, as the installer's Install). Both are the core's commands, one commit each.
+#include "cli.h"
+#include "commands.h"
+#include "game_discovery.h"
+
+#include "gamedata/cook_command.h"
+#include "model/item_file.h"
+#include "package/install_command.h"
+#include "package/package_format.h"
+
+namespace {
+
+int finish(const CommandOutcome& outcome, std::ostream& out, std::ostream& err)
+{
+    (outcome.succeeded ? out : err) << outcome.message << "\n";
+    return outcome.succeeded ? EXIT_DONE : EXIT_REFUSED;
+}
+
+}  // namespace
+
+int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    FoodItem item;
+    std::string message;
+    if (!load_item_file(line.positional[0], item, message)) {
+        err << message << "\n";
+        return EXIT_REFUSED;
+    }
+    const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
+    if (!game_directory) {
+        err << message << "\n";
+        return EXIT_REFUSED;
+    }
+    return finish(cook_item_into_game(*game_directory, item, line.has("--traders")), out, err);
+}
+
+int install_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    const std::string& path = line.positional[0];
+    std::string package;
+    if (!load_package(path, package)) {
+        err << "The package " << path << " could not be read (missing, unreadable or empty).\n";
+        return EXIT_REFUSED;
+    }
+    std::string message;
+    const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
+    if (!game_directory) {
+        err << message << "\n";
+        return EXIT_REFUSED;
+    }
+    return finish(install_package_into_game(*game_directory, package), out, err);
+}
