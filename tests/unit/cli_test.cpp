@@ -518,4 +518,11 @@ TEST_F(CliTest, cook_puts_an_item_file_into_the_game_as_the_editor_does)
     files.write("/tart.item", std::string(PIE_ITEM_FILE).replace(15, 3, "Tart"));
     EXPECT_EQ(cli({"cook", path("tart.item"), "--game", game.path(), "--traders"}).status, 0);
     EXPECT_NE(game.read("\\gamedata\\config\\misc\\trade_barman.ltx").find("tart"), std::string::npos);
+
+    // The store keeps both, so remove takes one out again exactly.
+    const CliRun listed = cli({"list", "--game", game.path()});
+    EXPECT_NE(listed.out.find("Tart (cooked "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("Pie (cooked "), std::string::npos) << listed.out;
+    EXPECT_EQ(cli({"remove", "Tart", "--game", game.path()}).status, 0);
+    EXPECT_EQ(game.read("\\gamedata\\config\\misc\\trade_barman.ltx"), stock_source("trade_barman.ltx"));
 }
