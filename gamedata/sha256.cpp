@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define SIMMERLOK_SHA_EXTENSIONS 1
 #endif
@@ -96,10 +97,21 @@ __attribute__((target("sha,sse4.1,ssse3"))) static void compress_blocks_with_sha
 }
 #endif
 
+#ifdef SIMMERLOK_SHA_EXTENSIONS
+// SHA (leaf 7, EBX bit 29) with SSSE3 and SSE4.1 (leaf 1, ECX bits 9 and 19), asked of cpuid directly:
+// not every compiler's __builtin_cpu_supports knows "sha".
+static bool processor_has_sha_extensions()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 9)) || !(c & (1u << 19))) return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29));
+}
+#endif
+
 static void compress_blocks(uint32_t state[8], const unsigned char* blocks, size_t count)
 {
 #ifdef SIMMERLOK_SHA_EXTENSIONS
-    static const bool has_sha_extensions = (__builtin_cpu_init(), __builtin_cpu_supports("sha"));
+    static const bool has_sha_extensions = processor_has_sha_extensions();
     if (has_sha_extensions) return compress_blocks_with_sha_extensions(state, blocks, count);
 #endif
     compress_blocks_portably(state, blocks, count);
