@@ -1,10 +1,8 @@
 #include "gamedata/item_section.h"
 
-#include "gamedata/game_directory.h"
 #include "model/maker.h"
 
 #include <cctype>
-#include <optional>
 #include <string_view>
 
 static const char* const CRLF = "\r\n";
@@ -51,15 +49,6 @@ std::string item_section_text(const FoodItem& item)
     return text;
 }
 
-// The bytes of items.ltx; nothing when it cannot be read.
-static std::optional<std::string> items_ltx_bytes(const std::string& game_directory)
-{
-    std::optional<std::string> path = game_path(game_directory, ITEMS_LTX);
-    std::string bytes;
-    if (!path || !read_file(*path, bytes)) return std::nullopt;
-    return bytes;
-}
-
 // A file's text: its bytes up to the first zero byte.
 static std::string_view text_of(const std::string& bytes)
 {
@@ -70,12 +59,6 @@ static bool name_in(const std::string& bytes, const std::string& name)
 {
     // The empty name occurs in every file of at least one byte, also when its text is empty.
     return !bytes.empty() && text_of(bytes).find(name) != std::string_view::npos;
-}
-
-bool item_name_exists(const std::string& game_directory, const std::string& name)
-{
-    std::optional<std::string> bytes = items_ltx_bytes(game_directory);
-    return bytes && name_in(*bytes, name);
 }
 
 static bool same_ignoring_ascii_case(std::string_view a, std::string_view b)
@@ -111,25 +94,7 @@ bool ltx_text_has_section(std::string_view text, const std::string& section_name
     return false;
 }
 
-bool item_section_exists(const std::string& game_directory, const std::string& name)
-{
-    std::optional<std::string> bytes = items_ltx_bytes(game_directory);
-    return bytes && ltx_text_has_section(text_of(*bytes), item_id_of(name));
-}
-
 bool item_defined_in(const std::string& items_ltx, const std::string& name)
 {
     return name_in(items_ltx, name) || ltx_text_has_section(text_of(items_ltx), item_id_of(name));
-}
-
-bool item_already_defined(const std::string& game_directory, const std::string& name)
-{
-    std::optional<std::string> bytes = items_ltx_bytes(game_directory);
-    return bytes && item_defined_in(*bytes, name);
-}
-
-void append_item_section(const std::string& game_directory, const FoodItem& item)
-{
-    std::optional<std::string> path = game_path(game_directory, ITEMS_LTX);
-    if (path) append_file(*path, item_section_text(item));
 }

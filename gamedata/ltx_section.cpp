@@ -9,8 +9,6 @@
 // the text's last line, with no line end, gets the line appended after it.
 #include "gamedata/ltx_section.h"
 
-#include "gamedata/game_directory.h"
-#include "model/food_item.h"
 
 #include <algorithm>
 #include <optional>
@@ -75,14 +73,4 @@ std::string insert_lines_under_headers(const std::string& text, const std::vecto
     }
     result.append(text, copied, std::string::npos);
     return result;
-}
-
-bool insert_ltx_line(const std::string& game_directory, const std::string& name, const std::string& relative_path,
-                     const std::string& header, const std::string& value)
-{
-    std::optional<std::string> path = game_path(game_directory, relative_path);
-    std::string text;
-    if (!path || !read_file(*path, text)) return false;
-    if (!insert_line_under_header(text, header, item_id_of(name) + " = " + value)) return false;
-    return replace_file(*path, text);
 }

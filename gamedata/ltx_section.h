@@ -17,9 +17,3 @@ struct HeaderLine {
 // insert_line_under_header for each pair, in one pass over the text: the result equals inserting
 // them one after the other. Pairs whose header does not occur are left out.
 std::string insert_lines_under_headers(const std::string& text, const std::vector<HeaderLine>& lines);
-
-// Inserts "<item id of name> = value" under header in the game file at relative_path and rewrites the
-// file atomically. False, file unchanged, when the file cannot be read or replaced (missing,
-// read-only, path too long) or the header is not in it; nothing is ever created.
-bool insert_ltx_line(const std::string& game_directory, const std::string& name, const std::string& relative_path,
-                     const std::string& header, const std::string& value);

@@ -23,14 +23,6 @@ constexpr StockFile STOCK_FILES[] = {
     {EMBEDDED_STRING_TABLE_XML, STRING_TABLE_XML},
 };
 
-// write_embedded_file to game_directory + relative_path, when the game directory exists.
-void write_stock_file(const std::string& game_directory, int id, const std::string& relative_path);
-
-// Creates the missing configuration directories and writes each stock file that is missing; anything
-// already at a file's path (an empty, foreign or read-only file, a directory) stays. Nothing happens
-// when the game directory does not exist.
-void ensure_stock_files(const std::string& game_directory);
-
 // The full path of the first stock file that would go from this build's stand-in copy into a real
 // game (stand_in_guard.h): for Cook, a file that is missing; for Reset (all_files), a file whose own
 // copy the store does not keep. Nothing when none would.

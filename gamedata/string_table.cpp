@@ -8,12 +8,10 @@
 // </string_table>
 #include "gamedata/string_table.h"
 
-#include "gamedata/game_directory.h"
 #include "model/food_item.h"
 
 #include <cctype>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 static const char* const CLOSING_TAG = "</string_table>";
@@ -77,13 +75,4 @@ bool append_string_table_entry(std::string& text, const std::string& name, const
     if (closing == std::string::npos) return false;
     text.replace(closing, std::string::npos, string_table_entry(name, description));
     return true;
-}
-
-bool add_string_table_entry(const std::string& game_directory, const std::string& name, const std::string& description)
-{
-    std::optional<std::string> path = game_path(game_directory, STRING_TABLE_XML);
-    std::string text;
-    if (!path || !read_file(*path, text)) return false;
-    if (!append_string_table_entry(text, name, description)) return false;
-    return replace_file(*path, text);
 }

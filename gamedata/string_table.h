@@ -16,8 +16,3 @@ std::string string_table_entry(const std::string& name, const std::string& descr
 // with the item's entry, so a comment or text that mentions the tag earlier cannot cut the table.
 // False, text unchanged, when the text has no closing tag.
 bool append_string_table_entry(std::string& text, const std::string& name, const std::string& description);
-
-// Adds the entry to \gamedata\config\text\eng\string_table_enc_equipment.xml and rewrites the file
-// atomically. False, file unchanged, when it is missing, read-only, too long a path, or has no closing
-// tag; the file is never created.
-bool add_string_table_entry(const std::string& game_directory, const std::string& name, const std::string& description);

@@ -1,4 +1,4 @@
-// The "already defined" check and the appended section on any items.ltx text and item text. The input
+// item_defined_in and item_section_text on any items.ltx text and item text. The input
 // is the name, the weight and one property line (each ended by a backslash and one more byte; "\\"
 // stands for one backslash), then the file's bytes.
 //
@@ -75,27 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     item.properties = {input.ConsumeRandomLengthString(70)};
     const std::string text = input.ConsumeRemainingBytesAsString();
 
-    const std::string& game = fuzz_game_directory();
-    const std::string path = game + "/gamedata/config/misc/items.ltx";
-    write_whole_file(path, text);
-    bool name_found = item_name_exists(game, item.name);
-    bool section_found = item_section_exists(game, item.name);
-    FUZZ_CHECK(item_already_defined(game, item.name) == (name_found || section_found));
-
     // What the game reads ends at the first zero byte; nothing beyond it counts.
     const std::string readable = text.substr(0, text.find('\0'));
     // The empty name occurs in any file of at least one byte, also one whose text ends at once.
-    FUZZ_CHECK(name_found == (!text.empty() && readable.find(item.name) != std::string::npos));
+    const bool name_found = !text.empty() && readable.find(item.name) != std::string::npos;
     const std::string id = item_id_of(item.name);  // A to Z already lowered
     size_t sections_before = 0;
     for (const std::string& name : game_section_names(readable)) sections_before += name == id;
-    FUZZ_CHECK(section_found == (sections_before > 0));
+    const bool defined = item_defined_in(text, item.name);
+    FUZZ_CHECK(defined == (name_found || sections_before > 0));
 
-    if (item_text_refusal(item, ItemSource::package) || name_found || section_found) return 0;
-    append_item_section(game, item);
-    const std::string written = read_whole_file(path);
-    FUZZ_CHECK(written.compare(0, text.size(), text) == 0);
-    const std::string block = written.substr(text.size());
+    if (item_text_refusal(item, ItemSource::package) || defined) return 0;
+    const std::string block = item_section_text(item);
     size_t sections_after = 0;
     for (const std::string& name : game_section_names(readable + block)) sections_after += name == id;
     FUZZ_CHECK(sections_after == 1);

@@ -1,4 +1,4 @@
-// insert_line_under_header and insert_ltx_line on any file text, header and item name. The input is
+// insert_line_under_header on any file text, header and item name. The input is
 // the header, the name (each ended by a backslash and one more byte; "\\" stands for one backslash)
 // and then the file's bytes.
 #include "fuzz_support.h"
@@ -9,8 +9,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-
-static const char* const TRADE_FILE = "\\gamedata\\config\\misc\\trade_fuzz.ltx";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,14 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool inserted = insert_line_under_header(edited, header, line);
     FUZZ_CHECK(inserted == (bracket != std::string::npos));
     FUZZ_CHECK(edited == expected);
-
-    // The file-based writer does the same to the file, or leaves it as it was.
-    const std::string& game = fuzz_game_directory();
-    const std::string path = game + "/gamedata/config/misc/trade_fuzz.ltx";
-    write_whole_file(path, text);
-    bool written = insert_ltx_line(game, name, TRADE_FILE, header, "1, 1");
-    FUZZ_CHECK(written == inserted);
-    FUZZ_CHECK(read_whole_file(path) == edited);
-    FUZZ_CHECK(!temporary_file_left(game + "/gamedata/config/misc"));
     return 0;
 }

@@ -1,4 +1,4 @@
-// append_string_table_entry and add_string_table_entry on any file text, item name and description.
+// append_string_table_entry on any file text, item name and description.
 // The input is the name, the description (each ended by a backslash and one more byte; "\\" stands
 // for one backslash) and then the file's bytes.
 //
@@ -104,13 +104,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             description.find_first_not_of(" \t\r\n") != std::string::npos)
             FUZZ_CHECK(after->last_text == with_lf_line_ends(description));
     }
-
-    const std::string& game = fuzz_game_directory();
-    const std::string path = game + "/gamedata/config/text/eng/string_table_enc_equipment.xml";
-    write_whole_file(path, text);
-    bool written = add_string_table_entry(game, name, description);
-    FUZZ_CHECK(written == appended);
-    FUZZ_CHECK(read_whole_file(path) == edited);
-    FUZZ_CHECK(!temporary_file_left(game + "/gamedata/config/text/eng"));
     return 0;
 }

@@ -2,10 +2,7 @@
 // the fault, what the writer reports and what must hold afterwards. Whatever the row, no temporary
 // file ("~<hex>", the OS layer's) is left beside the target or in the game directory.
 #include "gamedata/cook_command.h"
-#include "gamedata/item_section.h"
-#include "gamedata/ltx_section.h"
 #include "gamedata/stock_files.h"
-#include "gamedata/string_table.h"
 #include "package/install_command.h"
 #include "package/package_format.h"
 #include "platform/os.h"
@@ -65,72 +62,14 @@ static Report reported(bool succeeded)
     return succeeded ? Report::success : Report::failure;
 }
 
-static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
-static const char* const BARMAN = "\\gamedata\\config\\misc\\trade_barman.ltx";
 static const char* const TABLE = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
 static const char* const SHEET = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
 static const char* const PLAIN = "\\gamedata\\config\\misc\\plain.txt";
 static const std::string ICON_SHEET = "DDS \0\0\x01sheet"s;
 
-static const char* const PIE_BLOCK =
-    "\r\n"
-    "\r\n"
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
-    ";; Pie - Created using Simmerlok (https://simmerlok.example.org/)\r\n"
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
-    "\r\n"
-    "[pie]:identity_immunities\r\n"
-    "GroupControlSection = spawn_group\r\n"
-    "discovery_dependency = \r\n"
-    "$spawn = \"food and drugs\\pie\"\r\n"
-    "class = II_FOOD\r\n"
-    "cform = skeleton\r\n"
-    "visual = food\\pie.ogf\r\n"
-    "description = enc_equipment_food_pie\r\n"
-    "inv_name = Pie\r\n"
-    "inv_name_short = Pie\r\n"
-    "inv_weight = 0.4\r\n"
-    "inv_grid_width = 1\r\n"
-    "inv_grid_height = 1\r\n"
-    "inv_grid_x = 11\r\n"
-    "inv_grid_y = 9\r\n"
-    "cost = 40\r\n"
-    "attach_angle_offset = -0.287979, 1.560923, 1.544060\r\n"
-    "attach_position_offset = 0.096910, -0.013594, 0.107925\r\n"
-    "attach_bone_name = bip01_r_hand\r\n"
-    "auto_attach = false\r\n"
-    "bone_name = bip01_r_hand\r\n"
-    "position_offset = 0.0,0.0,0.0\r\n"
-    "angle_offset = 1.570790,1.570790,3.92699\r\n"
-    "eat_health = 0.05\r\n"
-    "slot = 4\r\n"
-    "animation_slot = 4\r\n"
-    "hud = wpn_vodka_hud\r\n";
-
 static const Writer& writer(const std::string& name)
 {
     static const std::vector<Writer> writers = {
-        {"append_item_section", ITEMS, "; items\r\n[bread]\r\ncost = 40", "; items\r\n[bread]\r\ncost = 40"s + PIE_BLOCK,
-         [](const std::string& game, const std::string&) {
-             append_item_section(game, pie_item());
-             return Report::nothing;
-         }},
-        {"insert_ltx_line", BARMAN, "[barman_generic_buy]\r\nbread = 0.3, 0.1",
-         "[barman_generic_buy]\r\npie = 1, 1\r\nbread = 0.3, 0.1",
-         [](const std::string& game, const std::string&) {
-             return reported(insert_ltx_line(game, "Pie", BARMAN, "[barman_generic_buy]", "1, 1"));
-         }},
-        {"add_string_table_entry", TABLE, "<string_table>\r\n</string_table>",
-         "<string_table>\r\n\t<string id=\"enc_equipment_food_pie\">\r\n\t\t<text>Tasty</text>\r\n\t</string>\r\n"
-         "</string_table>",
-         [](const std::string& game, const std::string&) {
-             return reported(add_string_table_entry(game, "Pie", "Tasty"));
-         }},
-        {"write_stock_file", ITEMS, "player's items", stock_source("items.ltx"),
-         [](const std::string& game, const std::string&) {
-             write_stock_file(game, 131, ITEMS);
-             return Report::nothing;
-         }},
         // The string table has the longest path of the six, so the length rows bite on it.
         {"reset_stock_files", TABLE, "player's table", stock_source("string_table_enc_equipment.xml"),
          [](const std::string& game, const std::string&) {
@@ -157,40 +96,6 @@ struct Row {
 
 // clang-format off
 const Row ROWS[] = {
-    {"append_item_section",    Fault::read_only,           Report::nothing, After::unchanged},
-    {"append_item_section",    Fault::locked,              Report::nothing, After::unchanged},
-    {"append_item_section",    Fault::directory_at_target, Report::nothing, After::directory_kept},
-    {"append_item_section",    Fault::parent_missing,      Report::nothing, After::absent},
-    // Appending to an existing file adds no directory entry.
-    {"append_item_section",    Fault::parent_not_writable, Report::nothing, After::written},
-    {"append_item_section",    Fault::path_of_259,         Report::nothing, After::written},
-    {"append_item_section",    Fault::path_of_260,         Report::nothing, After::unchanged},
-
-    {"insert_ltx_line",        Fault::read_only,           Report::failure, After::unchanged},
-    {"insert_ltx_line",        Fault::locked,              Report::failure, After::unchanged},
-    {"insert_ltx_line",        Fault::directory_at_target, Report::failure, After::directory_kept},
-    {"insert_ltx_line",        Fault::parent_missing,      Report::failure, After::absent},
-    {"insert_ltx_line",        Fault::parent_not_writable, Report::failure, After::unchanged},
-    {"insert_ltx_line",        Fault::path_of_259,         Report::success, After::written},
-    {"insert_ltx_line",        Fault::path_of_260,         Report::failure, After::unchanged},
-
-    {"add_string_table_entry", Fault::read_only,           Report::failure, After::unchanged},
-    {"add_string_table_entry", Fault::locked,              Report::failure, After::unchanged},
-    {"add_string_table_entry", Fault::directory_at_target, Report::failure, After::directory_kept},
-    {"add_string_table_entry", Fault::parent_missing,      Report::failure, After::absent},
-    {"add_string_table_entry", Fault::parent_not_writable, Report::failure, After::unchanged},
-    {"add_string_table_entry", Fault::path_of_259,         Report::success, After::written},
-    {"add_string_table_entry", Fault::path_of_260,         Report::failure, After::unchanged},
-
-    // Restoring a stock file is meant to overwrite a read-only one.
-    {"write_stock_file",       Fault::read_only,           Report::nothing, After::written},
-    {"write_stock_file",       Fault::locked,              Report::nothing, After::unchanged},
-    {"write_stock_file",       Fault::directory_at_target, Report::nothing, After::directory_kept},
-    {"write_stock_file",       Fault::parent_missing,      Report::nothing, After::absent},
-    {"write_stock_file",       Fault::parent_not_writable, Report::nothing, After::unchanged},
-    {"write_stock_file",       Fault::path_of_259,         Report::nothing, After::written},
-    {"write_stock_file",       Fault::path_of_260,         Report::nothing, After::unchanged},
-
     {"reset_stock_files",      Fault::read_only,           Report::nothing, After::written},
     {"reset_stock_files",      Fault::locked,              Report::nothing, After::unchanged},
     {"reset_stock_files",      Fault::directory_at_target, Report::nothing, After::directory_kept},

@@ -1,6 +1,5 @@
 #include "gamedata/item_section.h"
 
-#include "gamedata/game_directory.h"
 #include "test_support.h"
 
 static FoodItem fresh_bread(std::vector<std::string> properties)
@@ -64,98 +63,68 @@ static const char* const STAND_IN_ITEMS =
     "[energy_drink]:vodka\r\n"
     "cost = 10";
 
-TEST(item_section_test, appended_block_is_byte_exact)
+TEST(item_section_test, block_is_byte_exact)
 {
     struct {
         const char* name;
-        std::string before;
         std::vector<std::string> properties;
         std::string property_lines;
     } cases[] = {
-        {"file without final line break, two properties", "last line", {"eat_health = 0.05", "eat_portions_num = -1"},
-         "eat_health = 0.05\r\neat_portions_num = -1\r\n"},
-        {"file with final line break, no properties", "last line\r\n", {}, ""},
-        {"empty file", "", {"eat_alcohol = 0.1"}, "eat_alcohol = 0.1\r\n"},
+        {"two properties", {"eat_health = 0.05", "eat_portions_num = -1"}, "eat_health = 0.05\r\neat_portions_num = -1\r\n"},
+        {"no properties", {}, ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        TempDirectory dir;
-        dir.write(ITEMS_LTX, row.before);
-        append_item_section(dir.path(), fresh_bread(row.properties));
-        EXPECT_EQ(dir.read(ITEMS_LTX), row.before + BLOCK_HEAD + row.property_lines + BLOCK_TAIL);
+        EXPECT_EQ(item_section_text(fresh_bread(row.properties)), BLOCK_HEAD + row.property_lines + BLOCK_TAIL);
     }
 }
 
-TEST(item_section_test, missing_file_is_created_and_empty_name_gives_empty_header)
+TEST(item_section_test, empty_name_gives_empty_header)
 {
-    TempDirectory dir;
-    dir.make_directory("\\gamedata\\config\\misc");
-    FoodItem item;
-    append_item_section(dir.path(), item);
-    std::string text = dir.read(ITEMS_LTX);
+    std::string text = item_section_text(FoodItem());
     EXPECT_EQ(text.substr(0, 4), "\r\n\r\n");
     EXPECT_NE(text.find("\r\n[]:identity_immunities\r\n"), std::string::npos);
 }
 
-TEST(item_section_test, read_only_items_ltx_stays_unchanged)
+TEST(item_section_test, name_is_searched_in_the_text_as_typed)
 {
-    TempDirectory dir;
-    dir.write(ITEMS_LTX, STAND_IN_ITEMS);
-    dir.set_read_only(ITEMS_LTX, true);
-    append_item_section(dir.path(), fresh_bread({}));
-    EXPECT_EQ(dir.read(ITEMS_LTX), STAND_IN_ITEMS);
-}
-
-TEST(item_section_test, name_exists_searches_the_text_as_typed)
-{
-    TempDirectory dir;
-    dir.write(ITEMS_LTX, STAND_IN_ITEMS);
-    struct { const char* name; bool exists; } cases[] = {
+    struct { const char* name; bool defined; } cases[] = {
         {"Bread", true},      // an inv_name
-        {"bread", true},      // a section name
+        {"inv_name", true},   // a key; no such section
         {"a", true},          // a single letter occurs somewhere
         {"Fresh Bread", false},
-        {"BREAD", false},     // case matters
+        {"INV_NAME", false},  // case matters for the text, and [inv_name] is no section
         {"", true},           // the empty name occurs in any non-empty file
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(item_name_exists(dir.path(), row.name), row.exists);
+        EXPECT_EQ(item_defined_in(STAND_IN_ITEMS, row.name), row.defined);
     }
 }
 
-TEST(item_section_test, name_exists_is_false_for_empty_missing_and_text_after_zero_byte)
+TEST(item_section_test, nothing_counts_in_an_empty_text_or_after_a_zero_byte)
 {
-    TempDirectory dir;
-    EXPECT_FALSE(item_name_exists(dir.path(), ""));
-    EXPECT_FALSE(item_name_exists(dir.path(), "Bread"));
-    dir.write(ITEMS_LTX, "");
-    EXPECT_FALSE(item_name_exists(dir.path(), ""));
-    dir.write(ITEMS_LTX, std::string("abc\0Hidden", 10));
-    EXPECT_FALSE(item_name_exists(dir.path(), "Hidden"));
+    EXPECT_FALSE(item_defined_in("", ""));
+    EXPECT_FALSE(item_defined_in("", "Bread"));
+    EXPECT_FALSE(item_defined_in(std::string("abc\0Hidden\r\n[hidden]", 20), "Hidden"));
 }
 
-TEST(item_section_test, empty_name_exists_in_a_file_that_starts_with_a_zero_byte)
+TEST(item_section_test, empty_name_is_defined_in_a_file_that_starts_with_a_zero_byte)
 {
-    TempDirectory dir;
-    dir.write(ITEMS_LTX, std::string("\0[bread]", 8));
-    EXPECT_TRUE(item_name_exists(dir.path(), ""));
-    EXPECT_FALSE(item_name_exists(dir.path(), "bread"));
+    const std::string items("\0[bread]", 8);
+    EXPECT_TRUE(item_defined_in(items, ""));
+    EXPECT_FALSE(item_defined_in(items, "bread"));
 }
 
 TEST(item_section_test, appended_name_is_found_afterwards)
 {
-    TempDirectory dir;
-    dir.write(ITEMS_LTX, STAND_IN_ITEMS);
-    ASSERT_FALSE(item_already_defined(dir.path(), "Fresh Bread"));
-    append_item_section(dir.path(), fresh_bread({}));
-    EXPECT_TRUE(item_already_defined(dir.path(), "Fresh Bread"));
+    ASSERT_FALSE(item_defined_in(STAND_IN_ITEMS, "Fresh Bread"));
+    EXPECT_TRUE(item_defined_in(STAND_IN_ITEMS + item_section_text(fresh_bread({})), "Fresh Bread"));
 }
 
 TEST(item_section_test, a_name_whose_item_id_is_an_existing_section_counts_as_defined)
 {
-    TempDirectory dir;
-    dir.write(ITEMS_LTX, STAND_IN_ITEMS + std::string("\r\n; see [cheese_wheel] later\r\n  [kolbasa_a]:x"));
+    const std::string items = STAND_IN_ITEMS + std::string("\r\n; see [cheese_wheel] later\r\n  [kolbasa_a]:x");
     struct { const char* name; bool defined; } cases[] = {
         {"bread a", true},         // [bread_a] heads a section; "bread a" occurs nowhere
         {"Energy Drink", true},    // parent after the colon does not matter
@@ -165,8 +134,8 @@ TEST(item_section_test, a_name_whose_item_id_is_an_existing_section_counts_as_de
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(item_name_exists(dir.path(), row.name));
-        EXPECT_EQ(item_already_defined(dir.path(), row.name), row.defined);
+        EXPECT_EQ(items.find(row.name), std::string::npos);
+        EXPECT_EQ(item_defined_in(items, row.name), row.defined);
     }
 }
 
@@ -201,9 +170,8 @@ TEST(item_section_test, section_names_compare_as_the_game_reads_them)
 
 TEST(item_section_test, item_id_that_names_a_section_in_another_case_counts_as_defined)
 {
-    TempDirectory dir;
-    dir.write(ITEMS_LTX, "[MedKit]:identity_immunities ; stock\r\ncost = 1");
-    EXPECT_TRUE(item_already_defined(dir.path(), "MEDKIT"));
-    EXPECT_TRUE(item_already_defined(dir.path(), "medkit"));
-    EXPECT_FALSE(item_already_defined(dir.path(), "medkit 2"));
+    const std::string items = "[MedKit]:identity_immunities ; stock\r\ncost = 1";
+    EXPECT_TRUE(item_defined_in(items, "MEDKIT"));
+    EXPECT_TRUE(item_defined_in(items, "medkit"));
+    EXPECT_FALSE(item_defined_in(items, "medkit 2"));
 }

@@ -1,6 +1,5 @@
 #include "gamedata/ltx_section.h"
 
-#include "gamedata/game_directory.h"
 #include "stock_source.h"
 #include "test_support.h"
 
@@ -37,16 +36,12 @@ TEST(ltx_section_test, line_goes_under_the_header_line)
     }
 }
 
-static const char* const BARMAN = "\\gamedata\\config\\misc\\trade_barman.ltx";
-
 TEST(ltx_section_test, tasty_bun_under_supplies_start_of_the_stock_barman_file)
 {
-    TempDirectory dir;
     const std::string stock = stock_source("trade_barman.ltx");
-    dir.write(BARMAN, stock);
-    ASSERT_TRUE(insert_ltx_line(dir.path(), "Tasty Bun", BARMAN, "[supplies_start]", "10, 0.5"));
+    std::string text = stock;
+    ASSERT_TRUE(insert_line_under_header(text, "[supplies_start]", "tasty_bun = 10, 0.5"));
 
-    std::string text = dir.read(BARMAN);
     const std::string under_header = "\n[supplies_start]\r\ntasty_bun = 10, 0.5\r\n;";  // above the comment
     size_t at = text.find(under_header);
     ASSERT_NE(at, std::string::npos);
@@ -55,31 +50,13 @@ TEST(ltx_section_test, tasty_bun_under_supplies_start_of_the_stock_barman_file)
     EXPECT_NE(stock.substr(stock.size() - 2), "\r\n");  // the last line still has no line end
 }
 
-TEST(ltx_section_test, keys_from_names_and_newest_line_first)
+TEST(ltx_section_test, newest_line_stands_first_under_its_header)
 {
-    TempDirectory dir;
-    dir.write(BARMAN, "[trader]\r\nbuy = x\r\n\r\n[supplies_start]\r\n; comment\r\nbread = 5, 1");
-    EXPECT_TRUE(insert_ltx_line(dir.path(), "Big Loaf 2", BARMAN, "[supplies_start]", "10, 0.5"));
-    EXPECT_TRUE(insert_ltx_line(dir.path(), "", BARMAN, "[supplies_start]", "1, 3"));
-    EXPECT_TRUE(insert_ltx_line(dir.path(), "Big Loaf 2", BARMAN, "[trader]", "a"));
-    EXPECT_EQ(dir.read(BARMAN),
+    std::string text = "[trader]\r\nbuy = x\r\n\r\n[supplies_start]\r\n; comment\r\nbread = 5, 1";
+    EXPECT_TRUE(insert_line_under_header(text, "[supplies_start]", "big_loaf_2 = 10, 0.5"));
+    EXPECT_TRUE(insert_line_under_header(text, "[supplies_start]", " = 1, 3"));
+    EXPECT_TRUE(insert_line_under_header(text, "[trader]", "big_loaf_2 = a"));
+    EXPECT_EQ(text,
               "[trader]\r\nbig_loaf_2 = a\r\nbuy = x\r\n\r\n"
               "[supplies_start]\r\n = 1, 3\r\nbig_loaf_2 = 10, 0.5\r\n; comment\r\nbread = 5, 1");
-}
-
-TEST(ltx_section_test, unreadable_or_read_only_file_is_left_alone)
-{
-    TempDirectory dir;
-    EXPECT_FALSE(insert_ltx_line(dir.path(), "Tasty Bun", BARMAN, "[supplies_start]", "10, 0.5"));
-    EXPECT_FALSE(dir.exists(BARMAN));  // a missing file is not created
-
-    const std::string before = "[supplies_start]\r\nbread = 5, 1";
-    dir.write(BARMAN, before);
-    dir.set_read_only(BARMAN, true);
-    EXPECT_FALSE(insert_ltx_line(dir.path(), "Tasty Bun", BARMAN, "[supplies_start]", "10, 0.5"));
-    EXPECT_EQ(dir.read(BARMAN), before);
-    EXPECT_EQ(dir.listing("\\gamedata\\config\\misc"), "trade_barman.ltx ");  // no temporary left behind
-
-    const std::string too_long(MAX_GAME_PATH, 'x');
-    EXPECT_FALSE(insert_ltx_line(too_long, "Tasty Bun", BARMAN, "[supplies_start]", "10, 0.5"));
 }

@@ -1,3 +1,4 @@
+#include "gamedata/cook_command.h"
 #include "gamedata/stock_files.h"
 #include "gamedata/stand_in_guard.h"
 
@@ -24,12 +25,11 @@ static const Stock STOCK[] = {
 static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
 static const char* const DOLG = "\\gamedata\\config\\misc\\trade_dolg.ltx";
 
-TEST(stock_files_test, ensure_on_an_empty_game_directory_writes_the_whole_tree)
+// Cook first writes each stock file that is missing; the embedded copies are these bytes.
+TEST(stock_files_test, cook_on_an_empty_game_directory_writes_the_whole_tree)
 {
     TempDirectory dir;
-    ensure_stock_files(dir.path());
-    EXPECT_EQ(dir.listing(""), "gamedata ");
-    EXPECT_EQ(dir.listing("\\gamedata"), "config ");
+    ASSERT_TRUE(cook_item_into_game(dir.path(), pie_item(), false).succeeded);
     EXPECT_EQ(dir.listing("\\gamedata\\config"), "misc text ");
     EXPECT_EQ(dir.listing("\\gamedata\\config\\misc"),
               "items.ltx trade_barman.ltx trade_dolg.ltx trade_ecolog.ltx trade_freedom.ltx ");
@@ -37,23 +37,31 @@ TEST(stock_files_test, ensure_on_an_empty_game_directory_writes_the_whole_tree)
     EXPECT_EQ(dir.listing("\\gamedata\\config\\text\\eng"), "string_table_enc_equipment.xml ");
     for (const Stock& file : STOCK) {
         SCOPED_TRACE(file.source);
-        EXPECT_EQ(dir.read(file.relative_path), stock_source(file.source));
+        const std::string stock = stock_source(file.source);
+        if (std::string(file.relative_path) == ITEMS) {
+            const std::string items = dir.read(ITEMS);
+            EXPECT_EQ(items.substr(0, stock.size()), stock);
+            EXPECT_NE(items.find("\r\n[pie]:identity_immunities\r\n", stock.size()), std::string::npos);
+        } else if (file.relative_path != STOCK[5].relative_path) {
+            EXPECT_EQ(dir.read(file.relative_path), stock);
+        }
     }
+    EXPECT_NE(dir.read(STOCK[5].relative_path).find("<string id=\"enc_equipment_food_pie\">"), std::string::npos);
 }
 
-TEST(stock_files_test, ensure_keeps_whatever_already_exists)
+TEST(stock_files_test, cook_keeps_whatever_already_exists)
 {
     TempDirectory dir;
     dir.write(ITEMS, "");
     dir.make_directory(DOLG);
     dir.write(STOCK[0].relative_path, "foreign");
     dir.set_read_only(STOCK[0].relative_path, true);
-    ensure_stock_files(dir.path());
-    EXPECT_EQ(dir.read(ITEMS), "");
+    ASSERT_TRUE(cook_item_into_game(dir.path(), pie_item(), false).succeeded);
+    EXPECT_EQ(dir.read(ITEMS).substr(0, 32), "\r\n\r\n;;;;;;;;;;;;;;;;;;;;;;;;;;;;");
     EXPECT_EQ(dir.listing(DOLG), "");  // still an empty directory
     EXPECT_EQ(dir.read(STOCK[0].relative_path), "foreign");
     EXPECT_EQ(dir.read(STOCK[1].relative_path), stock_source(STOCK[1].source));
-    EXPECT_TRUE(game_file_exists(dir.path(), DOLG));
+    EXPECT_TRUE(game_file_exists(dir.path(), DOLG));  // a directory counts as there
     EXPECT_TRUE(game_file_exists(dir.path(), "\\gamedata\\config\\text\\eng"));
     EXPECT_FALSE(game_file_exists(dir.path(), "\\gamedata\\meshes"));
 }
@@ -96,7 +104,6 @@ TEST(stock_files_test, nothing_is_written_outside_an_existing_game_directory)
 {
     TempDirectory dir;
     const std::string missing = dir.path() + "/missing";
-    ensure_stock_files(missing);
     reset_stock_files(missing);
     delete_stock_files(missing);
     EXPECT_EQ(dir.listing(""), "");

@@ -1,6 +1,5 @@
 #include "gamedata/string_table.h"
 
-#include "gamedata/game_directory.h"
 #include "stock_source.h"
 #include "test_support.h"
 
@@ -12,18 +11,16 @@
 #include <tinyxml2.h>
 #endif
 
-static const char* const TABLE = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
 static const std::string CLOSING_LINE = "</string_table>\r\n";
 
 TEST(string_table_test, tasty_bun_replaces_the_closing_tag_of_the_stock_table)
 {
-    TempDirectory dir;
     const std::string stock = stock_source("string_table_enc_equipment.xml");
     ASSERT_EQ(stock.substr(stock.size() - CLOSING_LINE.size()), CLOSING_LINE);
-    dir.write(TABLE, stock);
+    std::string table = stock;
 
-    EXPECT_TRUE(add_string_table_entry(dir.path(), "Tasty Bun", "Fresh bread."));
-    EXPECT_EQ(dir.read(TABLE), stock.substr(0, stock.size() - CLOSING_LINE.size()) +
+    EXPECT_TRUE(append_string_table_entry(table, "Tasty Bun", "Fresh bread."));
+    EXPECT_EQ(table, stock.substr(0, stock.size() - CLOSING_LINE.size()) +
                                    "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
                                    "\t\t<text>Fresh bread.</text>\r\n"
                                    "\t</string>\r\n"
@@ -43,11 +40,10 @@ TEST(string_table_test, entries_follow_each_other_before_the_last_closing_tag)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        TempDirectory dir;
-        dir.write(TABLE, row.before);
-        EXPECT_TRUE(add_string_table_entry(dir.path(), "Big Loaf 2", "Two\r\nlines & <b>"));
-        EXPECT_TRUE(add_string_table_entry(dir.path(), "dry.Crust\xE9", ""));
-        EXPECT_EQ(dir.read(TABLE),
+        std::string table = row.before;
+        EXPECT_TRUE(append_string_table_entry(table, "Big Loaf 2", "Two\r\nlines & <b>"));
+        EXPECT_TRUE(append_string_table_entry(table, "dry.Crust\xE9", ""));
+        EXPECT_EQ(table,
                   "<string_table>\r\n"
                   "\t<string id=\"enc_equipment_food_big_loaf_2\">\r\n"
                   "\t\t<text>Two\r\nlines &amp; &lt;b&gt;</text>\r\n"
@@ -59,28 +55,19 @@ TEST(string_table_test, entries_follow_each_other_before_the_last_closing_tag)
     }
 }
 
-TEST(string_table_test, no_place_or_no_access_leaves_everything_as_it_was)
+TEST(string_table_test, no_closing_tag_leaves_the_text_as_it_was)
 {
     using namespace std::string_literals;
-    TempDirectory dir;
-    EXPECT_FALSE(add_string_table_entry(dir.path(), "Tasty Bun", "Fresh bread."));
-    EXPECT_FALSE(dir.exists(TABLE));  // a missing file is not created
-
     const std::string cases[] = {
+        "",
         "<string_table>\r\n</String_Table>\r\n",  // closing tag differs in case
         "<string_table>\r\n\0</string_table>\r\n"s,  // closing tag only after a zero byte
     };
     for (const std::string& before : cases) {
-        dir.write(TABLE, before);
-        EXPECT_FALSE(add_string_table_entry(dir.path(), "Tasty Bun", "Fresh bread."));
-        EXPECT_EQ(dir.read(TABLE), before);
+        std::string table = before;
+        EXPECT_FALSE(append_string_table_entry(table, "Tasty Bun", "Fresh bread."));
+        EXPECT_EQ(table, before);
     }
-
-    const std::string stock = stock_source("string_table_enc_equipment.xml");
-    dir.write(TABLE, stock);
-    dir.set_read_only(TABLE, true);
-    EXPECT_FALSE(add_string_table_entry(dir.path(), "Tasty Bun", "Fresh bread."));
-    EXPECT_EQ(dir.read(TABLE), stock);
 }
 
 TEST(string_table_test, description_is_escaped_unless_it_already_holds_an_entity)
@@ -111,17 +98,16 @@ TEST(string_table_test, description_is_escaped_unless_it_already_holds_an_entity
 
 TEST(string_table_test, closing_tag_in_a_comment_near_the_top_does_not_cut_the_table)
 {
-    TempDirectory dir;
     const std::string stock = stock_source("string_table_enc_equipment.xml");
     const std::string opening = "<string_table>\r\n";
     const size_t root = stock.find(opening);
     ASSERT_NE(root, std::string::npos);
     std::string table = stock;
     table.insert(root + opening.size(), "<!-- the list ends with </string_table> -->\r\n");
-    dir.write(TABLE, table);
+    std::string edited = table;
 
-    EXPECT_TRUE(add_string_table_entry(dir.path(), "Tasty Bun", "Fresh bread."));
-    EXPECT_EQ(dir.read(TABLE), table.substr(0, table.size() - CLOSING_LINE.size()) +
+    EXPECT_TRUE(append_string_table_entry(edited, "Tasty Bun", "Fresh bread."));
+    EXPECT_EQ(edited, table.substr(0, table.size() - CLOSING_LINE.size()) +
                                    "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
                                    "\t\t<text>Fresh bread.</text>\r\n"
                                    "\t</string>\r\n"
