@@ -93,6 +93,25 @@ std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const 
     return std::nullopt;
 }
 
+// The record path for a new item whose record and kept bytes are all free. Reset takes records away
+// but keeps the bytes attachments replaced, so a later item of the same id must not write over them.
+static std::string free_record_relative_path(const std::string& game_directory, const std::string& id,
+                                             size_t attachments)
+{
+    const std::string first = record_relative_path(id);
+    for (unsigned n = 1;; ++n) {
+        const std::string candidate =
+            n == 1 ? first : first.substr(0, first.size() - 4) + "-" + std::to_string(n) + ".ltx";
+        bool taken = false;
+        for (size_t i = 0; i <= attachments && !taken; ++i) {
+            std::optional<std::string> path =
+                game_path(game_directory, i == 0 ? candidate : previous_bytes_relative_path(candidate, i));
+            taken = path && path_exists(*path);
+        }
+        if (!taken) return candidate;
+    }
+}
+
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
                                            const std::vector<ConfigurationBefore>& changed_configuration,
                                            const std::vector<std::optional<std::string>>& replaced)
@@ -110,7 +129,7 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
         std::string path = store_path(original_relative_path(changed.relative_path));
         if (!path.empty() && !path_exists(path)) plan_write_view(store, path, *changed.bytes);  // the first change only
     }
-    const std::string record_path = record_relative_path(record.id);
+    const std::string record_path = free_record_relative_path(game_directory, record.id, replaced.size());
     plan_write(store, store_path(record_path), item_record_text(record));
     for (size_t i = 0; i < replaced.size(); ++i)
         if (replaced[i]) plan_write_view(store, store_path(previous_bytes_relative_path(record_path, i + 1)), *replaced[i]);

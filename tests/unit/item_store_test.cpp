@@ -5,6 +5,7 @@
 #include "stock_source.h"
 #include "test_support.h"
 
+#include <cstdio>
 #include <functional>
 
 static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
@@ -140,6 +141,12 @@ TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced
     EXPECT_EQ(b.record.attachments[0].sha256, "937ffeca19b7e448669ab203846c23f9550334e9a9beec762fadfb348ed8544d");
     EXPECT_EQ(b.record.attachments[0].previous_sha256,
               "3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee");
+
+    // Reset takes the records away and keeps the replaced bytes: B added again must not overwrite them.
+    std::remove(game.file(RECORD).c_str());
+    add_item("B", "B's new sheet");
+    EXPECT_EQ(game.read(KEPT_ICONS), "player icons");
+    EXPECT_EQ(game.read("\\gamedata\\simmerlok\\items\\b-3e23e8160039-2.previous1"), "C's sheet");
 }
 
 TEST(item_store_test, trader_lines_are_recorded_where_they_stand_in_their_lists)
