@@ -31,14 +31,6 @@ bool game_directory_fits(const std::string& game_directory)
     return game_directory.size() + std::strlen(STRING_TABLE_XML) <= MAX_GAME_PATH;
 }
 
-void ensure_game_directories(const std::string& game_directory)
-{
-    for (const char* relative : GAME_DIRECTORIES) {
-        std::optional<std::string> path = game_path(game_directory, relative);
-        if (path && !path_exists(*path)) create_directory(*path);
-    }
-}
-
 std::string registry_game_directory()
 {
     std::string value = registry_install_path();

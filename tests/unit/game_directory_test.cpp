@@ -23,35 +23,6 @@ TEST(game_directory_test, paths_longer_than_259_characters_are_refused_not_cut)
     EXPECT_FALSE(game_directory_fits(std::string(259, 'd')));  // fits alone, not with its files
 }
 
-TEST(game_directory_test, ensure_game_directories_creates_the_five_in_order)
-{
-    TempDirectory dir;
-    ensure_game_directories(dir.path());
-    for (const char* relative : GAME_DIRECTORIES) {
-        SCOPED_TRACE(relative);
-        EXPECT_TRUE(dir.exists(relative));
-    }
-    EXPECT_EQ(dir.listing("\\gamedata"), "config ");
-    EXPECT_EQ(dir.listing("\\gamedata\\config"), "misc text ");
-}
-
-TEST(game_directory_test, ensure_game_directories_leaves_an_existing_tree_alone)
-{
-    TempDirectory dir;
-    dir.write(ITEMS_LTX, "kept");
-    dir.write("\\gamedata\\config\\text", "a file where a directory belongs");
-    ensure_game_directories(dir.path());
-    EXPECT_EQ(dir.read(ITEMS_LTX), "kept");
-    EXPECT_EQ(dir.read("\\gamedata\\config\\text"), "a file where a directory belongs");
-}
-
-TEST(game_directory_test, ensure_game_directories_creates_nothing_without_the_game_directory)
-{
-    TempDirectory dir;
-    ensure_game_directories(dir.path() + "\\missing");
-    EXPECT_EQ(dir.listing(""), "");
-}
-
 TEST(game_directory_test, registry_value_counts_only_when_something_exists_there)
 {
     TempDirectory dir;
