@@ -86,6 +86,14 @@ std::optional<std::string> export_refusal(const FoodItem& item, const std::strin
         if (auto refusal = text_refusal(field)) return refusal;
     for (const std::string& line : item.properties)
         if (auto refusal = text_refusal({"A line of the Food Properties", &line})) return refusal;
+    // Every installer holds the lines in PROPERTY_TEXT_LIMIT characters and drops each line past the
+    // first that no longer fits: the item would arrive without them, and say nothing.
+    size_t property_text = 0;
+    for (const std::string& line : item.properties) property_text += line.size() + 1;
+    if (property_text > PROPERTY_TEXT_LIMIT)
+        return "The Food Properties hold " + std::to_string(property_text) +
+               " characters in all, counting a line feed after each line; an installer takes at most " +
+               std::to_string(PROPERTY_TEXT_LIMIT) + ". Please remove a line.";
     // The installer would refuse the package, so it would be useless to whoever receives it.
     return item_text_refusal(item, ItemSource::form);
 }

@@ -94,6 +94,17 @@ TEST(export_test, refuses_texts_the_package_cannot_carry)
         {"line break in a property line",
          [](FoodItem& i, std::string&, std::string&) { i.properties[0] = "eat_health = 1\r\n[bread]"; },
          "The form holds text that would break the game's configuration files (property line). Please correct it."},
+        {"property lines of 255 characters in all, a line feed after each",
+         [](FoodItem& i, std::string&, std::string&) {
+             i.properties = {std::string(63, 'a'), std::string(63, 'b'), std::string(63, 'c'), std::string(62, 'd')};
+         },
+         nullptr},
+        {"property lines of 256 characters in all: an installer would drop the last",
+         [](FoodItem& i, std::string&, std::string&) {
+             i.properties = {std::string(63, 'a'), std::string(63, 'b'), std::string(63, 'c'), std::string(63, 'd')};
+         },
+         "The Food Properties hold 256 characters in all, counting a line feed after each line; an installer "
+         "takes at most 255. Please remove a line."},
         {"the first field in package order is named",
          [](FoodItem& i, std::string& a, std::string&) { i.description = "\xF2"; i.name = "[Model Attachment]"; a = "\xF2"; },
          "The Food Name contains the text \"[Model Attachment]\", which an item package keeps for its own use. "
