@@ -7,16 +7,21 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install_packages.sh"
 JOBS=$(nproc)
 
-echo "=== native unit tests ==="
-cmake -S "$ROOT" -B "$ROOT/build/native" -DCMAKE_BUILD_TYPE=Debug -DSIMMERLOK_SANITIZE=ON >/dev/null
-cmake --build "$ROOT/build/native" -j "$JOBS"
-ctest --test-dir "$ROOT/build/native" --output-on-failure --no-tests=error -j "$JOBS" "$@"
-
-echo "=== Windows unit and UI tests under Wine ==="
+# The Windows build comes first: the native simmerlok-cli embeds its installer, as a Linux
+# player's build would, so that the test of what export writes without --installer runs natively too.
+echo "=== Windows build ==="
 export WINDOWS_BUILD="$ROOT/build/windows"
 cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$WINDOWS_BUILD" -j "$JOBS"
+
+echo "=== native unit tests ==="
+cmake -S "$ROOT" -B "$ROOT/build/native" -DCMAKE_BUILD_TYPE=Debug -DSIMMERLOK_SANITIZE=ON \
+      -DSIMMERLOK_CLI_INSTALLER="$WINDOWS_BUILD/installer/simmerlok_installer.exe" >/dev/null
+cmake --build "$ROOT/build/native" -j "$JOBS"
+ctest --test-dir "$ROOT/build/native" --output-on-failure --no-tests=error -j "$JOBS" "$@"
+
+echo "=== Windows unit and UI tests under Wine ==="
 source "$ROOT/scripts/wine_env.sh"
 "$ROOT/scripts/check_static.sh" "$WINDOWS_BUILD"
 # The ctest arguments reach the inner shell as its own arguments, so their quoting stays intact.

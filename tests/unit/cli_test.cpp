@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -346,15 +348,21 @@ TEST_F(CliTest, game_is_found_from_the_option_the_environment_and_the_registry)
     EXPECT_TRUE(model_found({"--game", registered_game}));  // the option before both
 }
 
+// A file of the build tree as this test program names it: under Wine the root is drive Z:.
+static std::string build_path(std::string path)
+{
+#ifdef _WIN32
+    path = "Z:" + path;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+#endif
+    return path;
+}
+
 // The real program: its exit status and which stream each text goes to.
 TEST_F(CliTest, program_exits_with_the_status_of_its_command)
 {
-    std::string program = CLI_PROGRAM;
-#ifdef _WIN32
-    program = "Z:" + program;
-    for (char& c : program)
-        if (c == '/') c = '\\';
-#endif
+    const std::string program = build_path(CLI_PROGRAM);
     files.write("/pie.item", PIE_ITEM_FILE);
     struct { const char* name; std::string arguments; int status; const char* out; const char* err; } cases[] = {
         {"report made", "debug " + path("pie.item"), 0, "Debug: 0 Errors, 6 Warnings", "No game directory"},
@@ -364,22 +372,36 @@ TEST_F(CliTest, program_exits_with_the_status_of_its_command)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const std::string command = program + " " + row.arguments + " >" + path("out.txt") + " 2>" + path("err.txt");
-        int status = std::system(command.c_str());
-#ifndef _WIN32
-        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-        EXPECT_EQ(status, row.status);
-        const std::string out = files.read("/out.txt"), err = files.read("/err.txt");
-        EXPECT_NE(out.find(row.out), std::string::npos) << out;
-        EXPECT_NE(err.find(row.err), std::string::npos) << err;
+        const ProgramRun run = run_command(program + " " + row.arguments, files);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_NE(run.out.find(row.out), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
         if (!*row.out) {
-            EXPECT_EQ(out, "");
+            EXPECT_EQ(run.out, "");
         }
         if (!*row.err) {
-            EXPECT_EQ(err, "");
+            EXPECT_EQ(run.err, "");
         }
     }
+}
+
+// The Windows program always carries the installer its build made; a native one only when configured
+// with -DSIMMERLOK_CLI_INSTALLER (scripts/test.sh gives it the cross-built one).
+TEST_F(CliTest, program_exports_the_installer_it_carries)
+{
+    const std::string carried = CLI_INSTALLER;
+    if (carried.empty()) GTEST_SKIP() << "this simmerlok-cli was built without an installer";
+    std::ifstream in(build_path(carried), std::ios::binary);
+    const std::string installer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(installer.size(), 0u) << carried;
+    files.write("/pie.item", PIE_ITEM_FILE);
+
+    const ProgramRun run = run_command(build_path(CLI_PROGRAM) + " export " + path("pie.item") + " " + path("Pie.exe"), files);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(files.read("/Pie.exe") == installer) << "the exported installer is not the one the program carries";
+    std::string package;
+    ASSERT_TRUE(load_package(path("Pie.zpk"), package));
+    EXPECT_EQ(item_fields(package_item(package)), item_fields(pie_item()));
 }
 
 // Item B as the store keeps it after an Install that put nothing else into the game.
@@ -440,20 +462,6 @@ TEST_F(CliTest, reset_and_delete_local_need_yes_then_act_on_the_six_files)
     EXPECT_EQ(deleted.out, "Local content deleted.\n");
     EXPECT_FALSE(game.exists("\\gamedata\\config\\misc\\items.ltx"));
     EXPECT_FALSE(game.exists("\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml"));
-}
-
-// A game whose six configuration files are the stock ones, as Install needs them unpacked.
-static void write_stock_game(const TempDirectory& game)
-{
-    const char* const files[][2] = {
-        {"\\gamedata\\config\\misc\\trade_barman.ltx", "trade_barman.ltx"},
-        {"\\gamedata\\config\\misc\\trade_ecolog.ltx", "trade_ecolog.ltx"},
-        {"\\gamedata\\config\\misc\\trade_freedom.ltx", "trade_freedom.ltx"},
-        {"\\gamedata\\config\\misc\\trade_dolg.ltx", "trade_dolg.ltx"},
-        {"\\gamedata\\config\\misc\\items.ltx", "items.ltx"},
-        {"\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml", "string_table_enc_equipment.xml"},
-    };
-    for (const auto& file : files) game.write(file[0], stock_source(file[1]));
 }
 
 TEST_F(CliTest, install_puts_a_package_into_the_game_or_refuses_it_changing_nothing)

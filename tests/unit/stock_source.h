@@ -2,6 +2,8 @@
 // so the tests see the bytes without going through the code under test.
 #pragma once
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,4 +20,18 @@ inline std::string stock_source(const std::string& file_name)
     std::ifstream in(folder + "/" + file_name, std::ios::binary);
     EXPECT_TRUE(in.good()) << "cannot read stock file " << file_name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A game whose six configuration files are the stock ones, as Install needs them unpacked.
+inline void write_stock_game(const TempDirectory& game)
+{
+    const char* const files[][2] = {
+        {"\\gamedata\\config\\misc\\trade_barman.ltx", "trade_barman.ltx"},
+        {"\\gamedata\\config\\misc\\trade_ecolog.ltx", "trade_ecolog.ltx"},
+        {"\\gamedata\\config\\misc\\trade_freedom.ltx", "trade_freedom.ltx"},
+        {"\\gamedata\\config\\misc\\trade_dolg.ltx", "trade_dolg.ltx"},
+        {"\\gamedata\\config\\misc\\items.ltx", "items.ltx"},
+        {"\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml", "string_table_enc_equipment.xml"},
+    };
+    for (const auto& file : files) game.write(file[0], stock_source(file[1]));
 }

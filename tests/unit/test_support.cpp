@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +14,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +126,16 @@ std::map<std::string, std::string> TempDirectory::tree() const
         }
     }
     return entries;
+}
+
+ProgramRun run_command(const std::string& command_line, const TempDirectory& scratch)
+{
+    const std::string out = scratch.file("\\run.out"), err = scratch.file("\\run.err");
+    int status = std::system((command_line + " >" + out + " 2>" + err).c_str());
+#ifndef _WIN32
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return {status, scratch.read("\\run.out"), scratch.read("\\run.err")};
 }
 
 int run_test_in_new_process(const std::string& gtest_filter,

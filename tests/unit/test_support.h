@@ -52,6 +52,18 @@ FoodItem pie_item();
 // Every field of an item, properties last, for comparing two items with a readable difference.
 std::vector<std::string> item_fields(const FoodItem& item);
 
+// What a program run to its end gave: its exit status (-1 when it did not end normally) and what it
+// wrote to standard output and standard error.
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs command_line through the system's shell, its output streams sent to files in scratch, and
+// waits for it. The command line takes no quoting: its paths hold no blanks.
+ProgramRun run_command(const std::string& command_line, const TempDirectory& scratch);
+
 // Runs the one test named by gtest_filter in a new process of this test program, with the
 // environment variables given set for it; its exit code, or -1 when it could not be run.
 int run_test_in_new_process(const std::string& gtest_filter,
