@@ -6,6 +6,9 @@
 
 static const std::string EDITOR = windows_path(EDITOR_PROGRAM);
 
+// The file name field of Wine's Open and Save dialogs (their OK button is IDOK).
+constexpr int FILE_NAME_FIELD = 1148;
+
 class EditorSession : public GameSession {
 protected:
     RunningProgram editor;
@@ -25,5 +28,27 @@ protected:
         HWND dialog = wait_for_window(editor, "#32770", caption);
         EXPECT_NE(dialog, nullptr) << "no " << caption << " dialog";
         return dialog;
+    }
+
+    // Types path into the editor's Open or Save dialog titled caption and presses OK; an empty path
+    // cancels the dialog instead.
+    void answer_file_dialog(const char* caption, const std::string& path)
+    {
+        HWND dialog = wait_for_window(editor, "#32770", caption);
+        ASSERT_NE(dialog, nullptr) << "no " << caption << " dialog";
+        if (path.empty()) {
+            click_button(dialog, IDCANCEL);
+        } else {
+            set_control_text(dialog, FILE_NAME_FIELD, path);
+            click_button(dialog, IDOK);
+        }
+        EXPECT_TRUE(wait_for_window_closed(dialog));
+    }
+
+    // Chooses the main window's command and answers the file dialog it opens with path.
+    void choose_file(int command, const char* caption, const std::string& path)
+    {
+        choose_menu_item(main_window, command);
+        answer_file_dialog(caption, path);
     }
 };

@@ -12,9 +12,6 @@
 
 static const std::string BUILT_INSTALLER = windows_path(INSTALLER_PROGRAM);
 
-// The file name field of Wine's Save dialog (its OK button is IDOK).
-constexpr int SAVE_FILE_NAME = 1148;
-
 static const char* const MODEL = "\\gamedata\\meshes\\weapons\\bred\\bred.ogf";
 static const char* const HUD_MODEL = "\\gamedata\\meshes\\weapons\\bred\\bred_hud.ogf";
 static const char* const ICON_SHEET = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
@@ -83,15 +80,7 @@ protected:
     void save_as(HWND options, const std::string& save_path)
     {
         click_button(options, IDC_EXPORT_NOW);
-        HWND save = wait_for_window(editor, "#32770", "Save As");
-        ASSERT_NE(save, nullptr) << "no Save dialog";
-        if (save_path.empty()) {
-            click_button(save, IDCANCEL);
-        } else {
-            set_control_text(save, SAVE_FILE_NAME, save_path);
-            click_button(save, IDOK);
-        }
-        EXPECT_TRUE(wait_for_window_closed(save));
+        answer_file_dialog("Save As", save_path);
     }
 
     // Exports to save_path; the text of the box titled title that follows, or empty when none came.

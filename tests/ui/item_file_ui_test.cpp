@@ -4,22 +4,9 @@
 
 #include <filesystem>
 
-// The file name field of Wine's Open and Save dialogs (their OK button is IDOK).
-constexpr int FILE_NAME_FIELD = 1148;
-
 class item_file_ui_test : public EditorSession {
 protected:
     TempDirectory items;
-
-    // Chooses the menu item, types path into the dialog titled caption and presses OK.
-    void choose_file(int command, const char* caption, const std::string& path)
-    {
-        HWND dialog = open_dialog(command, caption);
-        ASSERT_NE(dialog, nullptr);
-        set_control_text(dialog, FILE_NAME_FIELD, path);
-        click_button(dialog, IDOK);
-        EXPECT_TRUE(wait_for_window_closed(dialog));
-    }
 
     void type_item()
     {

@@ -2,8 +2,8 @@
 // out again, Reset puts back the game's own files, and stand-in files never reach a real game.
 #include "editor_session.h"
 #include "gamedata/traders.h"
-#include "installer/resource.h"
 #include "package/package_format.h"
+#include "pair_install.h"
 
 #include <regex>
 
@@ -74,15 +74,7 @@ protected:
         scramble_package(package);
         export_directory.write("\\Rye.zpk", package);
         ASSERT_TRUE(CopyFileA(INSTALLER.c_str(), export_directory.file("\\Rye.exe").c_str(), FALSE));
-        RunningProgram installer;
-        ASSERT_TRUE(start_program(export_directory.file("\\Rye.exe"), export_directory.path(), installer));
-        HWND window = wait_for_window(installer, "#32770", "S.T.A.L.K.E.R Installer");
-        ASSERT_NE(window, nullptr);
-        click_button(window, IDC_INSTALL);
-        EXPECT_EQ(answer_message_box(installer, "Success"), "Installation Completed.");
-        close_window(window);
-        DWORD exit_code = 0;
-        EXPECT_TRUE(wait_for_exit(installer, exit_code));
+        EXPECT_EQ(install_pair(export_directory.file("\\Rye.exe"), export_directory.path()), "Installation Completed.");
     }
 
     HWND open_remove_item() { return open_dialog(IDM_REMOVE_ITEM, "Remove Item"); }
