@@ -16,6 +16,13 @@ inline const char* outcome_title(const CommandOutcome& outcome)
     return outcome.succeeded ? "Success" : "Error";
 }
 
-// "<not_done>: '<path>' could not be written (<reason>). Nothing was changed.", with a hint about
-// Program Files when access was denied. not_done is e.g. "The item was not cooked".
-std::string not_written_message(const std::string& not_done, const FileFailure& failure);
+// "'<path>' could not be <verb> (<reason>)."
+std::string could_not_be(const char* verb, const FileFailure& failure);
+
+// When access to the file was denied: a sentence (after a blank) telling the player that a game under
+// Program Files needs the program started as administrator. Empty otherwise.
+std::string administrator_hint(const FileFailure& failure);
+
+// "<not_done>: '<path>' could not be written (<reason>). Nothing was changed.", with the hint above.
+// not_done is e.g. "The item was not cooked"; verb is "written" or "deleted".
+std::string not_written_message(const std::string& not_done, const FileFailure& failure, const char* verb = "written");

@@ -18,6 +18,7 @@
 
 #include "gamedata/game_directory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -201,6 +202,16 @@ void plan_delete(FilePlan& plan, const std::string& path)
     change.path = path;
     change.remove = true;
     plan.changes.push_back(std::move(change));
+}
+
+void plan_parent_directories(FilePlan& plan, const std::string& game_directory, const std::string& relative_path)
+{
+    for (size_t separator = relative_path.find_first_of("\\/", 1); separator != std::string::npos;
+         separator = relative_path.find_first_of("\\/", separator + 1)) {
+        std::string directory = native_path(game_directory + relative_path.substr(0, separator));
+        if (std::find(plan.directories.begin(), plan.directories.end(), directory) == plan.directories.end())
+            plan.directories.push_back(directory);
+    }
 }
 
 std::string_view change_content(const FileChange& change)

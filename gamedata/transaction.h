@@ -57,6 +57,9 @@ struct FileFailure {
 void plan_write(FilePlan& plan, const std::string& path, std::string bytes);
 void plan_write_view(FilePlan& plan, const std::string& path, std::string_view bytes);
 void plan_delete(FilePlan& plan, const std::string& path);
+// Adds every directory that leads to relative_path under game_directory ("\gamedata",
+// "\gamedata\meshes", ...), parents first, each once.
+void plan_parent_directories(FilePlan& plan, const std::string& game_directory, const std::string& relative_path);
 
 // The new content of a change (empty for a deletion).
 std::string_view change_content(const FileChange& change);

@@ -4,8 +4,6 @@
 #include "package/package_format.h"
 #include "platform/os.h"
 
-#include <algorithm>
-
 bool package_carries_model(std::string_view package)
 {
     const FoundAttachments found = find_attachments(package);
@@ -16,18 +14,6 @@ bool package_carries_model(std::string_view package)
 bool package_attachments_are_safe(std::string_view package, const FoodItem& item)
 {
     return !package_carries_model(package) || model_path_is_safe(item.model);
-}
-
-// Adds every directory that leads to relative_path ("\gamedata", "\gamedata\meshes", ...), parents
-// first, each once.
-static void plan_parent_directories(FilePlan& plan, const std::string& game_directory, const std::string& relative_path)
-{
-    for (size_t separator = relative_path.find_first_of("\\/", 1); separator != std::string::npos;
-         separator = relative_path.find_first_of("\\/", separator + 1)) {
-        std::string directory = native_path(game_directory + relative_path.substr(0, separator));
-        if (std::find(plan.directories.begin(), plan.directories.end(), directory) == plan.directories.end())
-            plan.directories.push_back(directory);
-    }
 }
 
 static std::optional<FileFailure> plan_attachment(FilePlan& plan, const std::string& game_directory,

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 static const char* const STOCK_NAMES[] = {
     "trade_barman.ltx", "trade_ecolog.ltx", "trade_freedom.ltx", "trade_dolg.ltx",
@@ -467,6 +468,30 @@ TEST_F(editor_ui_test, delete_local_content_asks_first)
     EXPECT_TRUE(wait_until([&] { return !game.exists(STRING_TABLE); }));
     for (const char* path : STOCK_PATHS) EXPECT_FALSE(game.exists(path)) << path;
     EXPECT_TRUE(game.exists("\\gamedata\\config\\text\\eng"));
+}
+
+// Files another program holds open stay as they are and are named in one box; the others go.
+TEST_F(editor_ui_test, delete_local_content_names_each_file_it_could_not_delete)
+{
+    put_stock_files();
+    std::vector<HANDLE> locks;
+    for (const char* path : {STOCK_PATHS[0], STRING_TABLE}) {
+        locks.push_back(CreateFileA(game.file(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(locks.back(), INVALID_HANDLE_VALUE) << path;
+    }
+    start_editor();
+
+    choose_menu_item(main_window, IDM_DELETE_LOCAL_CONTENT);
+    answer_message_box(editor, "Warning", IDOK);
+    EXPECT_EQ(answer_message_box(editor, "Error"),
+              "Some local content was not deleted:\n'" + game.file(STOCK_PATHS[0]) +
+                  "' could not be deleted (it is in use by another program).\n'" + game.file(STRING_TABLE) +
+                  "' could not be deleted (it is in use by another program).\n"
+                  "The other files were deleted. Delete again once these can be deleted.");
+    for (HANDLE lock : locks) CloseHandle(lock);
+    EXPECT_EQ(game.read(STOCK_PATHS[0]), stock_file(STOCK_NAMES[0]));
+    EXPECT_EQ(game.read(STRING_TABLE), stock_file(STOCK_NAMES[5]));
+    for (size_t i = 1; i < 5; ++i) EXPECT_FALSE(game.exists(STOCK_PATHS[i])) << STOCK_PATHS[i];
 }
 
 TEST_F(editor_ui_test, only_one_text_viewer_at_a_time)

@@ -37,7 +37,7 @@ enum class Fault {
     hidden,               // the target's hidden attribute (Win32 only)
 };
 
-enum class Report { nothing, success, failure };  // silent writers report nothing
+enum class Report { success, failure };
 
 enum class After {
     unchanged,       // the old bytes, byte for byte
@@ -73,8 +73,7 @@ static const Writer& writer(const std::string& name)
         // The string table has the longest path of the six, so the length rows bite on it.
         {"reset_stock_files", TABLE, "player's table", stock_source("string_table_enc_equipment.xml"),
          [](const std::string& game, const std::string&) {
-             reset_stock_files(game);
-             return Report::nothing;
+             return reported(reset_stock_files(game).empty());
          }},
         {"replace_file", PLAIN, "old bytes", "new bytes",
          [](const std::string& game, const std::string&) {
@@ -96,14 +95,14 @@ struct Row {
 
 // clang-format off
 const Row ROWS[] = {
-    {"reset_stock_files",      Fault::read_only,           Report::nothing, After::written},
-    {"reset_stock_files",      Fault::locked,              Report::nothing, After::unchanged},
-    {"reset_stock_files",      Fault::directory_at_target, Report::nothing, After::directory_kept},
+    {"reset_stock_files",      Fault::read_only,           Report::success, After::written},
+    {"reset_stock_files",      Fault::locked,              Report::failure, After::unchanged},
+    {"reset_stock_files",      Fault::directory_at_target, Report::failure, After::directory_kept},
     // Reset makes the configuration directories it needs.
-    {"reset_stock_files",      Fault::parent_missing,      Report::nothing, After::written},
-    {"reset_stock_files",      Fault::parent_not_writable, Report::nothing, After::unchanged},
-    {"reset_stock_files",      Fault::path_of_259,         Report::nothing, After::written},
-    {"reset_stock_files",      Fault::path_of_260,         Report::nothing, After::unchanged},
+    {"reset_stock_files",      Fault::parent_missing,      Report::success, After::written},
+    {"reset_stock_files",      Fault::parent_not_writable, Report::failure, After::unchanged},
+    {"reset_stock_files",      Fault::path_of_259,         Report::success, After::written},
+    {"reset_stock_files",      Fault::path_of_260,         Report::failure, After::unchanged},
 
     {"replace_file",           Fault::read_only,           Report::failure, After::unchanged},
     {"replace_file",           Fault::locked,              Report::failure, After::unchanged},
@@ -211,7 +210,7 @@ TEST_P(fault_table_test, writer_keeps_its_promise)
         root.write(target, w.old_bytes);
     }
 
-    Report report = Report::nothing;
+    Report report = Report::failure;
     switch (row.fault) {
     case Fault::read_only:
         root.set_read_only(target, true);

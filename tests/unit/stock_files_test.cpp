@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 struct Stock {
@@ -152,6 +153,52 @@ TEST(stock_files_test, delete_takes_the_records_away_and_keeps_what_the_store_ke
     EXPECT_FALSE(dir.exists(ITEMS));
     EXPECT_EQ(dir.listing("\\gamedata\\simmerlok\\items"), "a-ca978112ca1b.previous1 ");
     EXPECT_EQ(dir.read("\\gamedata\\simmerlok\\originals\\items.ltx"), "the player's items");
+}
+
+// A file that resists keeps neither the other files nor the box from being done; the records stay
+// until every file is done, and the next Reset or Delete finishes the job.
+TEST(stock_files_test, reset_does_every_file_it_can_and_names_the_others)
+{
+    TempDirectory dir;
+    for (const Stock& file : STOCK) dir.write(file.relative_path, "changed by an earlier Cook");
+    dir.write(RECORD, "record");
+    std::remove(dir.file(DOLG).c_str());
+    dir.write(std::string(DOLG) + "\\inside.txt", "a directory is where the trade file goes");
+
+    EXPECT_EQ(reset_stock_files(dir.path()),
+              "Some game item files were not reset:\n'" + dir.file(DOLG) +
+                  "' could not be written (a directory is in its place).\n"
+                  "The other files were reset. Reset again once these can be written.");
+    for (const Stock& file : STOCK) {
+        if (file.relative_path != DOLG) {
+            EXPECT_EQ(dir.read(file.relative_path), stock_source(file.source));
+        }
+    }
+    EXPECT_EQ(dir.read(std::string(DOLG) + "\\inside.txt"), "a directory is where the trade file goes");
+    EXPECT_EQ(dir.read(RECORD), "record");
+
+    std::filesystem::remove_all(dir.file(DOLG));
+    EXPECT_EQ(reset_stock_files(dir.path()), "");
+    EXPECT_EQ(dir.read(DOLG), stock_source("trade_dolg.ltx"));
+    EXPECT_FALSE(dir.exists(RECORD));
+}
+
+// The string table has the longest path of the six: a game directory where only it is too long.
+TEST(stock_files_test, delete_does_every_file_it_can_and_names_the_others)
+{
+    TempDirectory root;
+    const std::string game_sub = "\\" + std::string(259 - root.path().size() - std::string(STOCK[5].relative_path).size(), 'g');
+    for (const Stock& file : STOCK)
+        if (file.relative_path != STOCK[5].relative_path) root.write(game_sub + file.relative_path, "cooked");
+    root.write(game_sub + RECORD, "record");
+    const std::string game = root.file(game_sub);
+
+    EXPECT_EQ(delete_stock_files(game),
+              "Some local content was not deleted:\n'" + root.file(game_sub + STOCK[5].relative_path) +
+                  "' could not be deleted (its path is longer than 259 characters).\n"
+                  "The other files were deleted. Delete again once these can be deleted.");
+    EXPECT_EQ(root.listing(game_sub + "\\gamedata\\config\\misc"), "");
+    EXPECT_EQ(root.read(game_sub + RECORD), "record");
 }
 
 // The native test build embeds the project's stand-ins, as the default build does.
