@@ -8,7 +8,7 @@
 #include "package/export.h"
 #include "package/install_command.h"
 #include "package/package_format.h"
-#include "gamedata/sha256.h"
+#include "platform/sha256.h"
 
 #include <nlohmann/json.hpp>
 

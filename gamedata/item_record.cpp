@@ -40,7 +40,7 @@
 #include "gamedata/item_record.h"
 
 #include "gamedata/game_directory.h"
-#include "gamedata/sha256.h"
+#include "platform/sha256.h"
 
 #include <cstdlib>
 #include <map>

@@ -8,7 +8,7 @@
 #include "gamedata/item_removal.h"
 
 #include "gamedata/game_directory.h"
-#include "gamedata/sha256.h"
+#include "platform/sha256.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "gamedata/game_directory.h"
 #include "gamedata/item_section.h"
-#include "gamedata/sha256.h"
 #include "gamedata/traders.h"
+#include "platform/sha256.h"
 
 #include <algorithm>
 
