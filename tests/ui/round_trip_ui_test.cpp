@@ -48,14 +48,15 @@ protected:
     ProgramRun cli(const std::string& arguments) { return run_command(CLI + " " + arguments, files); }
 
     // A form that uses what an item file must carry over: a description of several lines with a
-    // backslash before an "n", an empty line and XML's special characters; four property lines.
+    // backslash before an "n", an empty line, XML's special characters and bytes above 127 (a word
+    // in Windows-1251); four property lines.
     void fill_rye_loaf()
     {
         set_control_text(main_window, IDC_FOOD_NAME, "Rye Loaf");
         set_control_text(main_window, IDC_FOOD_WEIGHT, "0.45");
         set_control_text(main_window, IDC_FOOD_COST, "120");
         set_control_text(main_window, IDC_FOOD_MODEL, "food\\rye\\rye.ogf");
-        set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Dark & dense.\r\nBaked in C:\\new ovens.\r\n\r\nKeeps <a week>.");
+        set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Dark & dense \xE1\xF3\xEB\xEA\xE0.\r\nBaked in C:\\new ovens.\r\n\r\nKeeps <a week>.");
         set_control_text(main_window, IDC_GRID_WIDTH, "2");
         set_control_text(main_window, IDC_ICON_X, "4");
         set_control_text(main_window, IDC_ICON_Y, "17");
@@ -104,7 +105,7 @@ TEST_F(round_trip_ui_test, saved_item_cooked_by_the_cli_gives_the_game_files_of_
     EXPECT_NE(cooked.out.find("Cooking completed."), std::string::npos) << cooked.out;
     EXPECT_NE(game.read(ITEMS).find("\r\n[rye_loaf]:identity_immunities\r\n"), std::string::npos);
     EXPECT_NE(game.read("\\gamedata\\config\\misc\\trade_dolg.ltx").find("\r\nrye_loaf = "), std::string::npos);
-    EXPECT_EQ(without_commit_time(cli_game.tree()), without_commit_time(game.tree()));
+    expect_same_tree(without_commit_time(cli_game.tree()), without_commit_time(game.tree()));
 }
 
 TEST_F(round_trip_ui_test, cli_export_installs_as_the_editors_export_and_inspect_gives_the_item_file_back)
@@ -131,7 +132,7 @@ TEST_F(round_trip_ui_test, cli_export_installs_as_the_editors_export_and_inspect
     const ProgramRun exported = cli("export " + item_file + " " + cli_pair.file("\\Rye.exe") + " --game " + game.path() +
                                     " --model --icon-sheet --author Vasya --website www.example.org/rye");
     EXPECT_EQ(exported.status, 0) << exported.err;
-    EXPECT_TRUE(cli_pair.tree() == editor_pair.tree()) << "the pairs differ";
+    EXPECT_TRUE(cli_pair.tree() == editor_pair.tree()) << "the pairs differ";  // each holds a whole installer
 
     // Each pair's installer puts the item into its own copy of a game whose icon sheet it replaces.
     TempDirectory from_editor, from_cli;
@@ -143,14 +144,14 @@ TEST_F(round_trip_ui_test, cli_export_installs_as_the_editors_export_and_inspect
     EXPECT_EQ(install_pair(editor_pair.file("\\Rye.exe"), editor_pair.path()), "Installation Completed.");
     set_registry_install_path(from_cli.path());
     EXPECT_EQ(install_pair(cli_pair.file("\\Rye.exe"), cli_pair.path()), "Installation Completed.");
-    EXPECT_EQ(without_commit_time(from_cli.tree()), without_commit_time(from_editor.tree()));
+    expect_same_tree(without_commit_time(from_cli.tree()), without_commit_time(from_editor.tree()));
     EXPECT_EQ(from_cli.read(MODEL), MODEL_BYTES);
     EXPECT_EQ(from_cli.read(HUD_MODEL), HUD_MODEL_BYTES);
     EXPECT_EQ(from_cli.read(ICON_SHEET), ICON_SHEET_BYTES);
     EXPECT_NE(from_cli.read(ITEMS).find("\r\ninv_grid_y = 17\r\ncost = 120\r\n"), std::string::npos);
     EXPECT_NE(from_cli.read(ITEMS).find("\r\neat_power = -0.05\r\neat_alcohol = 0.01\r\nslot = 4\r\n"), std::string::npos);
     EXPECT_NE(from_cli.read(STRING_TABLE).find("\t<string id=\"enc_equipment_food_rye_loaf\">\r\n"
-                                               "\t\t<text>Dark &amp; dense.\r\nBaked in C:\\new ovens.\r\n\r\n"
+                                               "\t\t<text>Dark &amp; dense \xE1\xF3\xEB\xEA\xE0.\r\nBaked in C:\\new ovens.\r\n\r\n"
                                                "Keeps &lt;a week&gt;.</text>\r\n"
                                                "\t</string>\r\n"
                                                "</string_table>"),

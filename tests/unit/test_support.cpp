@@ -128,6 +128,20 @@ std::map<std::string, std::string> TempDirectory::tree() const
     return entries;
 }
 
+void expect_same_tree(const std::map<std::string, std::string>& actual,
+                      const std::map<std::string, std::string>& expected)
+{
+    for (const auto& [path, bytes] : expected) {
+        const auto found = actual.find(path);
+        if (found == actual.end())
+            ADD_FAILURE() << path << " is missing";
+        else
+            EXPECT_EQ(found->second, bytes) << "in " << path;
+    }
+    for (const auto& entry : actual)
+        if (!expected.count(entry.first)) ADD_FAILURE() << entry.first << " is there too";
+}
+
 ProgramRun run_command(const std::string& command_line, const TempDirectory& scratch)
 {
     const std::string out = scratch.file("\\run.out"), err = scratch.file("\\run.err");

@@ -43,6 +43,11 @@ private:
     std::string path_;
 };
 
+// EXPECT_EQ of two trees (TempDirectory::tree) that names each path held by one tree only and shows
+// each file whose bytes differ on its own, instead of printing both trees whole.
+void expect_same_tree(const std::map<std::string, std::string>& actual,
+                      const std::map<std::string, std::string>& expected);
+
 // Sets the game's registry value (on POSIX its stand-in) for the length of a test; empty removes it.
 void set_registry_install_path(const std::string& value);
 
