@@ -194,10 +194,11 @@ bool delete_file(const std::string& path, FileError& error)
     return false;
 }
 
-std::string registry_install_path()
+// The value in one view of the registry (KEY_WOW64_64KEY or KEY_WOW64_32KEY), or empty.
+static std::string install_path_in_view(REGSAM view)
 {
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\GSC Game World\\STALKER-SHOC", 0, KEY_QUERY_VALUE, &key) !=
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\GSC Game World\\STALKER-SHOC", 0, KEY_QUERY_VALUE | view, &key) !=
         ERROR_SUCCESS)
         return std::string();
     // Room for the longest path and the terminator the registry stores with it, plus one byte that
@@ -209,6 +210,15 @@ std::string registry_install_path()
     const size_t length = strnlen(value, size);
     if (status != ERROR_SUCCESS || length > MAX_GAME_PATH) return std::string();
     return std::string(value, length);
+}
+
+// The game's installer is a 32-bit program, so on 64-bit Windows its key is in the 32-bit view
+// (Wow6432Node), which a 64-bit program sees only when it asks for it. The 64-bit view comes first,
+// as it did before, for a key written there by hand.
+std::string registry_install_path()
+{
+    std::string path = install_path_in_view(KEY_WOW64_64KEY);
+    return path.empty() ? install_path_in_view(KEY_WOW64_32KEY) : path;
 }
 
 std::string user_name()

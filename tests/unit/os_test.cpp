@@ -97,7 +97,8 @@ TEST(os_test, local_time_text_has_the_record_form)
     }
 }
 
-TEST(os_test, registry_value_of_the_longest_path_is_read_whole)
+// One test, since the registry is shared by every test that runs at the same time.
+TEST(os_test, registry_value_of_the_longest_path_is_read_whole_from_either_view)
 {
     struct { size_t length; bool read; } cases[] = {{258, true}, {259, true}, {260, false}};
     for (const auto& row : cases) {
@@ -107,4 +108,13 @@ TEST(os_test, registry_value_of_the_longest_path_is_read_whole)
         EXPECT_EQ(registry_install_path(), row.read ? value : "");
     }
     set_registry_install_path("");
+#ifdef _WIN32
+    // The game's own installer is a 32-bit program: on 64-bit Windows its value is in the 32-bit view.
+    set_registry_install_path("C:\\Games\\SHOC", true);
+    EXPECT_EQ(registry_install_path(), "C:\\Games\\SHOC");
+    set_registry_install_path("D:\\Set by hand");
+    EXPECT_EQ(registry_install_path(), "D:\\Set by hand");  // the 64-bit view first
+    set_registry_install_path("");
+    set_registry_install_path("", true);
+#endif
 }

@@ -187,12 +187,12 @@ int run_test_in_new_process(const std::string& gtest_filter,
 #endif
 }
 
-void set_registry_install_path(const std::string& value)
+void set_registry_install_path(const std::string& value, bool in_32_bit_view)
 {
 #ifdef _WIN32
     HKEY key;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\GSC Game World\\STALKER-SHOC", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
+                              KEY_SET_VALUE | (in_32_bit_view ? KEY_WOW64_32KEY : KEY_WOW64_64KEY), nullptr, &key, nullptr),
               ERROR_SUCCESS);
     if (value.empty())
         RegDeleteValueA(key, "InstallPath");
@@ -201,6 +201,7 @@ void set_registry_install_path(const std::string& value)
                        static_cast<DWORD>(value.size() + 1));
     RegCloseKey(key);
 #else
+    (void)in_32_bit_view;
     if (value.empty())
         unsetenv("SIMMERLOK_INSTALL_PATH");
     else

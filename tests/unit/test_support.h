@@ -49,7 +49,8 @@ void expect_same_tree(const std::map<std::string, std::string>& actual,
                       const std::map<std::string, std::string>& expected);
 
 // Sets the game's registry value (on POSIX its stand-in) for the length of a test; empty removes it.
-void set_registry_install_path(const std::string& value);
+// On Windows, in the 64-bit view, or in the 32-bit view where the game's own installer writes it.
+void set_registry_install_path(const std::string& value, bool in_32_bit_view = false);
 
 // A small complete item, "Pie" with one property line, for tests that only need some item.
 FoodItem pie_item();
