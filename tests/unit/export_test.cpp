@@ -1,20 +1,15 @@
 #include "package/export.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
+// The shared pie with a description of two lines and two property lines.
 static FoodItem pie()
 {
-    FoodItem item;
-    item.name = "Pie";
-    item.weight = "0.4";
-    item.cost = "40";
-    item.model = "food\\pie.ogf";
+    FoodItem item = pie_item();
     item.description = "Tasty.\r\nStill warm.";
-    item.grid_width = "1";
-    item.grid_height = "1";
-    item.icon_x = "11";
-    item.icon_y = "9";
-    item.properties = {"eat_health = 0.05", "eat_satiety = 0.2"};
+    item.properties.push_back("eat_satiety = 0.2");
     return item;
 }
 
