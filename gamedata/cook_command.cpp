@@ -66,7 +66,7 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
 
     plan_changed_files(plan, files);
     if (std::optional<FileFailure> failure =
-            plan_item_store(plan, game_directory, record, changed_unkept_files(files, before), {}))
+            plan_item_store(plan, game_directory, record, changed_unkept_files(files, before)))
         return not_cooked(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_cooked(*failure);
     return {true, "Cooking completed."};

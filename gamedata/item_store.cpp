@@ -73,10 +73,8 @@ static std::string relative_to_game(const std::string& game_directory, const std
 }
 
 std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const FilePlan& plan, size_t first,
-                                                      const std::string& game_directory,
-                                                      std::vector<std::optional<std::string>>& replaced)
+                                                      const std::string& game_directory)
 {
-    replaced.reserve(plan.changes.size() - first);
     for (size_t i = first; i < plan.changes.size(); ++i) {
         const FileChange& change = plan.changes[i];
         std::optional<std::string> previous;
@@ -88,7 +86,6 @@ std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const 
         }
         record_attachment(record, relative_to_game(game_directory, change.path), change_content(change),
                           previous);
-        replaced.push_back(std::move(previous));
     }
     return std::nullopt;
 }
@@ -112,9 +109,17 @@ static std::string free_record_relative_path(const std::string& game_directory, 
     }
 }
 
+// The change of plan that writes the file at relative_path, if any.
+static FileChange* planned_change(FilePlan& plan, const std::string& game_directory, const std::string& relative_path)
+{
+    const std::string path = native_path(game_directory + relative_path);
+    for (FileChange& change : plan.changes)
+        if (change.path == path) return &change;
+    return nullptr;
+}
+
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
-                                           const std::vector<ConfigurationBefore>& changed_configuration,
-                                           const std::vector<std::optional<std::string>>& replaced)
+                                           const std::vector<ConfigurationBefore>& changed_configuration)
 {
     std::optional<std::string> too_long;
     auto store_path = [&](const std::string& relative) {
@@ -123,18 +128,25 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
         return path.value_or(std::string());
     };
     FilePlan store;
+    std::vector<std::pair<FileChange*, std::string>> kept;  // a change whose original the commit moves into the store
     for (const char* relative : {"\\gamedata", STORE_DIRECTORY, ORIGINALS_DIRECTORY, RECORDS_DIRECTORY})
         store.directories.push_back(store_path(relative));
     for (const ConfigurationBefore& changed : changed_configuration) {
         std::string path = store_path(original_relative_path(changed.relative_path));
-        if (!path.empty() && !path_exists(path)) plan_write_view(store, path, *changed.bytes);  // the first change only
+        if (path.empty() || path_exists(path)) continue;  // the first change only
+        if (changed.stock_bytes) plan_write_view(store, path, *changed.stock_bytes);
+        else kept.push_back({planned_change(plan, game_directory, changed.relative_path), path});
     }
-    const std::string record_path = free_record_relative_path(game_directory, record.id, replaced.size());
+    const std::string record_path = free_record_relative_path(game_directory, record.id, record.attachments.size());
     plan_write(store, store_path(record_path), item_record_text(record));
-    for (size_t i = 0; i < replaced.size(); ++i)
-        if (replaced[i]) plan_write_view(store, store_path(previous_bytes_relative_path(record_path, i + 1)), *replaced[i]);
+    for (size_t i = 0; i < record.attachments.size(); ++i)
+        if (record.attachments[i].replaced)
+            kept.push_back({planned_change(plan, game_directory, record.attachments[i].relative_path),
+                            store_path(previous_bytes_relative_path(record_path, i + 1))});
     if (too_long) return FileFailure{*too_long, file_fault_reason({FileFault::path_too_long, 0})};
 
+    for (auto& [change, path] : kept)
+        if (change) change->keep_original_as = path;
     plan.directories.insert(plan.directories.end(), store.directories.begin(), store.directories.end());
     for (FileChange& change : store.changes) plan.changes.push_back(std::move(change));
     return std::nullopt;
@@ -146,7 +158,8 @@ StoreBefore store_before_item(const std::string& game_directory, const std::vect
     for (const ConfigurationFile& file : files) {
         if (!file.bytes) continue;
         std::optional<std::string> original = game_path(game_directory, original_relative_path(file.relative_path));
-        if (original && !path_exists(*original)) before.unkept.push_back({file.relative_path, *file.bytes});
+        if (original && !path_exists(*original))
+            before.unkept.push_back({file.relative_path, path_exists(file.path) ? std::nullopt : file.bytes});
         if (std::string(file.relative_path) == STRING_TABLE_XML) before.string_table = *file.bytes;
         if (std::string(file.relative_path) == ITEMS_LTX) before.items_ltx_size = file.bytes->size();
     }
@@ -171,9 +184,10 @@ std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<Configur
                                                       const StoreBefore& before)
 {
     std::vector<ConfigurationBefore> changed;
-    for (const auto& [relative_path, bytes] : before.unkept)
+    for (const auto& [relative_path, stock_bytes] : before.unkept)
         for (const ConfigurationFile& file : files)
-            if (file.changed && std::string(file.relative_path) == relative_path) changed.push_back({relative_path, &bytes});
+            if (file.changed && std::string(file.relative_path) == relative_path)
+                changed.push_back({relative_path, stock_bytes ? &*stock_bytes : nullptr});
     return changed;
 }
 

@@ -38,31 +38,33 @@ void record_trader_lines(ItemRecord& record, const std::string& relative_path, c
 void record_attachment(ItemRecord& record, const std::string& relative_path, std::string_view bytes,
                        const std::optional<std::string>& replaced);
 
-// Records the attachments that plan writes from its change number first on, reading the file each of
-// them replaces into replaced (one entry per attachment; the caller keeps it alive until the commit
-// ends). A file that is there but cannot be read fails the whole command: its bytes would be lost.
+// Records the attachments that plan writes from its change number first on, with the size and digest
+// of the file each of them replaces. A file that is there but cannot be read fails the whole command:
+// its bytes would be lost.
 std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const FilePlan& plan, size_t first,
-                                                      const std::string& game_directory,
-                                                      std::vector<std::optional<std::string>>& replaced);
+                                                      const std::string& game_directory);
 
-// A configuration file that the commit changes, with its bytes before the item went in.
+// A configuration file that the commit changes and whose original the store does not keep yet.
 struct ConfigurationBefore {
     const char* relative_path;
-    const std::string* bytes;  // kept alive by the caller until the commit ends
+    // Its bytes before the item went in when the file was not on disk (Cook restored it from stock),
+    // kept alive by the caller until the commit ends; nullptr when the commit moves the file itself.
+    const std::string* stock_bytes;
 };
 
-// Adds the store to the commit that adds record's item: the game's own copy of each configuration
-// file changed for the first time, the record, and the bytes each attachment replaced (replaced[i]
-// for record.attachments[i], the caller keeping them alive). A path of the store that would be too
-// long fails the command, plan unchanged.
+// Adds the store to the commit that adds record's item (whose changes plan already holds): the
+// game's own copy of each configuration file changed for the first time and the bytes each of
+// record's attachments replaced, both moved into the store by the commit's renames (a file Cook
+// restored from stock has its stock copy written instead), and the record. A path of the store that
+// would be too long fails the command, plan unchanged.
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
-                     const std::vector<ConfigurationBefore>& changed_configuration,
-                     const std::vector<std::optional<std::string>>& replaced);
+                                           const std::vector<ConfigurationBefore>& changed_configuration);
 
-// What the store needs to see of the configuration files before an item goes into them: a copy of
-// each file read whose own copy the store does not keep yet, and the string table.
+// What the store needs to see of the configuration files before an item goes into them: which files
+// it does not keep an original of yet (with a copy only of those that are not on disk, restored from
+// stock), and the string table.
 struct StoreBefore {
-    std::vector<std::pair<const char*, std::string>> unkept;  // relative path, bytes
+    std::vector<std::pair<const char*, std::optional<std::string>>> unkept;  // relative path, stock bytes
     std::string string_table;
     size_t items_ltx_size = 0;  // the item's block is what items.ltx holds beyond this
 };

@@ -6,13 +6,16 @@
  *   directory	C:\Games\STALKER\gamedata\meshes\food
  *   file	C:\...\misc\items.ltx	C:\...\misc\~1	C:\...\misc\~2
  *   file	C:\...\food\pie.ogf	C:\...\food\~1
+ *   file	C:\...\misc\trade_dolg.ltx	C:\...\misc\~3	C:\...\simmerlok\originals\trade_dolg.ltx	keep
  *   committed
  *
- * A file record names the target, the temporary that holds its new bytes (empty for a deletion)
- * and the name its original is renamed to (empty when there was none). Rolling back needs no more:
- * a set-aside original that exists goes back over the target; a target that had no original and
- * whose temporary is gone was moved in, and is deleted; leftover temporaries are deleted; the
- * directories the commit made are removed when empty.
+ * A file record names the target, the temporary that holds its new bytes (empty for a deletion),
+ * the name its original is renamed to (empty when there was none) and, with "keep", that this
+ * set-aside original stays where it is once committed (the store's copy, moved there instead of
+ * written). Rolling back needs no more: a set-aside original that exists goes back over the target;
+ * a target that had no original and whose temporary is gone was moved in, and is deleted; leftover
+ * temporaries are deleted; the directories the commit made are removed when empty. Finishing a
+ * committed journal deletes the set-aside originals that are not kept.
  */
 #include "gamedata/transaction.h"
 
@@ -28,6 +31,7 @@ struct JournalFile {
     std::string target;
     std::string temporary;  // empty for a deletion
     std::string aside;      // empty when the target had no original
+    bool keep = false;      // the set-aside original stays once committed
 };
 
 struct Journal {
@@ -38,13 +42,14 @@ struct Journal {
 
 const char* const JOURNAL_HEADER = "simmerlok journal";
 const char* const COMMITTED = "committed";
+const char* const KEEP = "keep";
 
 std::string journal_text(const Journal& journal)
 {
     std::string text = std::string(JOURNAL_HEADER) + "\n";
     for (const std::string& directory : journal.directories) text += "directory\t" + directory + "\n";
     for (const JournalFile& file : journal.files)
-        text += "file\t" + file.target + "\t" + file.temporary + "\t" + file.aside + "\n";
+        text += "file\t" + file.target + "\t" + file.temporary + "\t" + file.aside + (file.keep ? "\tkeep" : "") + "\n";
     return text;
 }
 
@@ -68,7 +73,8 @@ std::optional<Journal> parse_journal(const std::string& text)
     for (const std::string& line : lines) {
         std::vector<std::string> fields = split(line, '\t');
         if (fields[0] == "directory" && fields.size() == 2) journal.directories.push_back(fields[1]);
-        if (fields[0] == "file" && fields.size() == 4) journal.files.push_back({fields[1], fields[2], fields[3]});
+        if (fields[0] == "file" && (fields.size() == 4 || (fields.size() == 5 && fields[4] == KEEP)))
+            journal.files.push_back({fields[1], fields[2], fields[3], fields.size() == 5});
         if (fields[0] == COMMITTED) journal.committed = true;
     }
     return journal;
@@ -124,11 +130,11 @@ std::optional<FileFailure> undo(const Journal& journal)
     return first_failure;
 }
 
-// Removes what a committed journal left: the set-aside originals and any temporary.
+// Removes what a committed journal left: the set-aside originals not to keep, and any temporary.
 void finish(const Journal& journal)
 {
     for (const JournalFile& file : journal.files) {
-        if (!file.aside.empty() && path_exists(file.aside)) {
+        if (!file.aside.empty() && !file.keep && path_exists(file.aside)) {
             make_writable(file.aside);
             delete_file(file.aside);
         }
@@ -250,9 +256,14 @@ std::optional<FileFailure> commit_plan(const std::string& game_directory, const 
 
     std::set<std::string> reserved;
     for (const FileChange* change : changes) {
-        JournalFile file{change->path, "", ""};
-        bool named = (change->remove || reserve_name(change->path, reserved, file.temporary, error)) &&
-                     (!path_exists(change->path) || reserve_name(change->path, reserved, file.aside, error));
+        JournalFile file{change->path, "", "", false};
+        bool named = change->remove || reserve_name(change->path, reserved, file.temporary, error);
+        if (named && path_exists(change->path)) {
+            file.keep = !change->keep_original_as.empty() && !path_exists(change->keep_original_as) &&
+                        reserved.insert(change->keep_original_as).second;
+            if (file.keep) file.aside = change->keep_original_as;
+            else named = reserve_name(change->path, reserved, file.aside, error);
+        }
         if (!named) {
             remove_directories(record.directories);
             return failure_of(change->path, error);

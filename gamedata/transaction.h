@@ -9,6 +9,7 @@
 //   plan_write_view(plan, full path, view);        // bytes the caller keeps alive until the commit ends
 //   plan_delete(plan, full path);
 //   plan.changes.back().hidden_counts = true;      // refuse a hidden or system target (attachments)
+//   plan.changes.back().keep_original_as = path;    // the target's previous bytes go there, not away
 //   if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) ... report it
 // Every command that writes under a game directory calls recover_interrupted_commit first, and both
 // programs call it on start.
@@ -16,8 +17,9 @@
 // A commit checks every target before anything is written, makes the missing directories, writes a
 // journal (JOURNAL_FILE), writes each new content to a temporary file beside its target, renames each
 // original aside and moves each new file in, marks the journal committed, then removes the set-aside
-// originals and the journal. The journal lists every target, its temporary and its set-aside name,
-// and the directories the commit made; rolling back reads the file system to see how far it came.
+// originals (or leaves those to keep where they were set aside) and the journal. The journal lists
+// every target, its temporary, its set-aside name and whether that is kept, and the directories the
+// commit made; rolling back reads the file system to see how far it came.
 #pragma once
 
 #include "platform/os.h"
@@ -41,6 +43,11 @@ struct FileChange {
     std::optional<std::string_view> borrowed;  // or the new content, held by the caller
     bool read_only_allowed = false;            // a read-only target may be replaced or deleted
     bool hidden_counts = false;                // a hidden or system target is refused
+    // When not empty and free: the full path (same volume) that the target's previous bytes are
+    // renamed to instead of being deleted, so that a store keeps them without a copy. Nothing is
+    // kept when the target did not exist; a file already there is never replaced (the previous
+    // bytes then go as without it).
+    std::string keep_original_as;
 };
 
 struct FilePlan {

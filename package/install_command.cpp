@@ -63,12 +63,10 @@ CommandOutcome install_package_into_game(const std::string& game_directory, cons
     const size_t first_attachment = plan.changes.size();
     if (std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, package))
         return not_installed(*failure);
-    std::vector<std::optional<std::string>> replaced;  // what each attachment replaces, kept in the store
-    if (std::optional<FileFailure> failure =
-            record_planned_attachments(record, plan, first_attachment, game_directory, replaced))
+    if (std::optional<FileFailure> failure = record_planned_attachments(record, plan, first_attachment, game_directory))
         return not_installed(*failure);
     if (std::optional<FileFailure> failure =
-            plan_item_store(plan, game_directory, record, changed_unkept_files(files, before), replaced))
+            plan_item_store(plan, game_directory, record, changed_unkept_files(files, before)))
         return not_installed(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_installed(*failure);
     return {true, "Installation Completed."};

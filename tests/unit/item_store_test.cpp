@@ -1,11 +1,14 @@
 #include "gamedata/item_store.h"
 
 #include "gamedata/cook_command.h"
+#include "package/install_command.h"
+#include "package/package_format.h"
 
 #include "stock_source.h"
 #include "test_support.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
@@ -116,13 +119,11 @@ TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced
         FoodItem item = pie_item();
         item.name = name;
         ItemRecord record = new_item_record(item, HOW_INSTALLED);
-        const std::string items_before = game.read(ITEMS);
-        const std::vector<std::optional<std::string>> replaced = {game.read(ICONS)};  // alive until the commit
-        record_attachment(record, ICONS, icon_sheet, replaced[0]);
+        record_attachment(record, ICONS, icon_sheet, game.read(ICONS));
         FilePlan plan;
-        plan_write(plan, game.file(ITEMS), items_before + record.items_ltx_block);
+        plan_write(plan, game.file(ITEMS), game.read(ITEMS) + record.items_ltx_block);
         plan_write(plan, game.file(ICONS), icon_sheet);
-        ASSERT_FALSE(plan_item_store(plan, game.path(), record, {{ITEMS, &items_before}}, replaced));
+        ASSERT_FALSE(plan_item_store(plan, game.path(), record, {{ITEMS, nullptr}}));
         ASSERT_FALSE(commit_plan(game.path(), plan));
     };
     add_item("B", "icon sheet");
@@ -175,8 +176,7 @@ TEST(item_store_test, planned_attachments_are_recorded_with_the_bytes_they_repla
     plan_write(plan, game.file("\\gamedata\\meshes\\food\\b.ogf"), "model");
     plan_write(plan, game.file(ICONS), "icon sheet");
     ItemRecord record;
-    std::vector<std::optional<std::string>> replaced;
-    ASSERT_FALSE(record_planned_attachments(record, plan, 1, game.path(), replaced));
+    ASSERT_FALSE(record_planned_attachments(record, plan, 1, game.path()));
     ASSERT_EQ(record.attachments.size(), 2u);
     EXPECT_EQ(record.attachments[0].relative_path, "\\gamedata\\meshes\\food\\b.ogf");
     EXPECT_EQ(record.attachments[0].sha256, "9372c470eeadd5ecd9c3c74c2b3cb633f8e2f2fad799250a0f70d652b6b825e4");
@@ -184,7 +184,7 @@ TEST(item_store_test, planned_attachments_are_recorded_with_the_bytes_they_repla
     EXPECT_EQ(record.attachments[1].relative_path, ICONS);
     EXPECT_TRUE(record.attachments[1].replaced);
     EXPECT_EQ(record.attachments[1].previous_size, 12u);
-    EXPECT_EQ(replaced, (std::vector<std::optional<std::string>>{std::nullopt, "player icons"}));
+    EXPECT_EQ(record.attachments[1].previous_sha256, "3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee");
 }
 
 // The whole chain on the stand-in files of a demo directory: Cook twice, then Remove both.
@@ -207,4 +207,49 @@ TEST(item_store_test, cooked_items_are_recorded_and_removed_to_the_last_byte)
     EXPECT_EQ(tart_record.record.trader_lines.size(), 24u);
     EXPECT_TRUE(remove_stored_item(game.path(), tart_record).removed);
     EXPECT_TRUE(game.tree() == after_first);  // the first Cook already kept all six, as it restored them
+}
+
+static const char* const INSTALL_GAME_VARIABLE = "SIMMERLOK_TEST_GAME";
+
+// Run only inside run_test_in_new_process: installs Pie with a model pair and an icon sheet into the
+// game directory it is given.
+TEST(item_store_child, install_pie)
+{
+    const char* game = std::getenv(INSTALL_GAME_VARIABLE);
+    if (game == nullptr) GTEST_SKIP() << "runs only as the child of install_moves_the_players_files_into_the_store";
+    const std::string model = "model", hud_model = "hud model", icon_sheet = "pie's icons";
+    const std::string package = build_package(pie_item(), "me", "none", "bob", {&model, &hud_model, &icon_sheet});
+    EXPECT_TRUE(install_package_into_game(game, package).succeeded);
+}
+
+// The store's copies of the configuration files and of the replaced icon sheet are the player's files
+// themselves, renamed by the commit: cut after any rename, recovery gives the game back whole.
+TEST(item_store_test, install_moves_the_players_files_into_the_store_and_a_cut_install_puts_them_back)
+{
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("stopped after rename " + std::to_string(k));
+        TempDirectory game;
+        write_stock_game(game);
+        game.write(ICONS, "player icons");
+        const auto before = game.tree();
+        const int code = run_test_in_new_process(
+            "item_store_child.install_pie", {{INSTALL_GAME_VARIABLE, game.path()}, {STOP_AFTER_MOVE_VARIABLE, std::to_string(k)}});
+        if (code == 3) {
+            ASSERT_FALSE(recover_interrupted_commit(game.path()));
+            ASSERT_EQ(game.tree(), before);
+            continue;
+        }
+        ASSERT_EQ(code, 0);  // never stopped: every rename done
+        // Six files and the icon sheet set aside and replaced, two models and the record moved in.
+        EXPECT_EQ(k, 18);
+        for (const char* name : {"trade_barman.ltx", "trade_ecolog.ltx", "trade_freedom.ltx", "trade_dolg.ltx",
+                                 "items.ltx", "string_table_enc_equipment.xml"})
+            EXPECT_EQ(game.read(std::string("\\gamedata\\simmerlok\\originals\\") + name), stock_source(name)) << name;
+        EXPECT_EQ(game.read("\\gamedata\\simmerlok\\items\\pie-558211ed72b2.previous3"), "player icons");
+        EXPECT_EQ(game.read(ICONS), "pie's icons");
+        EXPECT_EQ(game.listing("\\gamedata\\config\\misc"),
+                  "items.ltx trade_barman.ltx trade_dolg.ltx trade_ecolog.ltx trade_freedom.ltx ");
+        EXPECT_FALSE(game.exists(JOURNAL_FILE));
+        break;
+    }
 }

@@ -38,6 +38,7 @@ const Tree SAMPLE_BEFORE = {
     {"gamedata/keep.txt", "kept"},
 };
 
+// a.ltx's original is kept in the store the commit makes.
 const Tree SAMPLE_AFTER = {
     {"gamedata/", ""},
     {"gamedata/config/", ""},
@@ -47,16 +48,20 @@ const Tree SAMPLE_AFTER = {
     {"gamedata/meshes/", ""},
     {"gamedata/meshes/food/", ""},
     {"gamedata/meshes/food/pie.ogf", std::string("ogf\0bytes", 9)},
+    {"gamedata/store/", ""},
+    {"gamedata/store/a.ltx", "old a"},
 };
 
 const std::string PIE_OGF("ogf\0bytes", 9);
 
-// Six renames: a.ltx aside and in, pie.ogf in, gone.txt aside, ro.ltx aside and in.
+// Six renames: a.ltx aside (into the store) and in, pie.ogf in, gone.txt aside, ro.ltx aside and in.
 FilePlan sample_plan(const std::string& game)
 {
     FilePlan plan;
-    plan.directories = {native_path(game + "\\gamedata\\meshes"), native_path(game + "\\gamedata\\meshes\\food")};
+    plan.directories = {native_path(game + "\\gamedata\\meshes"), native_path(game + "\\gamedata\\meshes\\food"),
+                        native_path(game + "\\gamedata\\store")};
     plan_write(plan, native_path(game + "\\gamedata\\config\\a.ltx"), "new a");
+    plan.changes.back().keep_original_as = native_path(game + "\\gamedata\\store\\a.ltx");
     plan_write_view(plan, native_path(game + "\\gamedata\\meshes\\food\\pie.ogf"), PIE_OGF);
     plan_delete(plan, native_path(game + "\\gamedata\\config\\gone.txt"));
     plan_delete(plan, native_path(game + "\\gamedata\\config\\never_there.txt"));
@@ -163,10 +168,34 @@ TEST(transaction_test, committed_journal_is_finished_by_recovery)
     TempDirectory game;
     game.write("\\gamedata\\a.ltx", "new a");
     game.write("\\gamedata\\~7", "old a");
+    game.write("\\gamedata\\b.ltx", "new b");
+    game.write("\\gamedata\\store\\b.ltx", "old b");
     game.write(JOURNAL_FILE, "simmerlok journal\nfile\t" + game.file("\\gamedata\\a.ltx") + "\t" +
-                                 game.file("\\gamedata\\~6") + "\t" + game.file("\\gamedata\\~7") + "\ncommitted\n");
+                                 game.file("\\gamedata\\~6") + "\t" + game.file("\\gamedata\\~7") + "\nfile\t" +
+                                 game.file("\\gamedata\\b.ltx") + "\t" + game.file("\\gamedata\\~8") + "\t" +
+                                 game.file("\\gamedata\\store\\b.ltx") + "\tkeep\ncommitted\n");
     EXPECT_FALSE(recover_interrupted_commit(game.path()));
-    EXPECT_EQ(game.tree(), (Tree{{"gamedata/", ""}, {"gamedata/a.ltx", "new a"}}));
+    EXPECT_EQ(game.tree(), (Tree{{"gamedata/", ""},
+                                 {"gamedata/a.ltx", "new a"},
+                                 {"gamedata/b.ltx", "new b"},
+                                 {"gamedata/store/", ""},
+                                 {"gamedata/store/b.ltx", "old b"}}));
+}
+
+// A place to keep the original that is taken already is never written over: the original then goes.
+TEST(transaction_test, original_is_not_kept_over_a_file_already_there)
+{
+    TempDirectory game;
+    game.write("\\gamedata\\a.ltx", "old a");
+    game.write("\\gamedata\\store\\a.ltx", "first a");
+    FilePlan plan;
+    plan_write(plan, game.file("\\gamedata\\a.ltx"), "new a");
+    plan.changes.back().keep_original_as = game.file("\\gamedata\\store\\a.ltx");
+    EXPECT_FALSE(commit_plan(game.path(), plan));
+    EXPECT_EQ(game.tree(), (Tree{{"gamedata/", ""},
+                                 {"gamedata/a.ltx", "new a"},
+                                 {"gamedata/store/", ""},
+                                 {"gamedata/store/a.ltx", "first a"}}));
 }
 
 }  // namespace
