@@ -121,7 +121,7 @@ int inspect_command(const CommandLine& line, std::ostream& out, std::ostream& er
     }
     const FoodItem item = package_item(package);
     const std::vector<Attachment> attachments = attachments_of(package, item);
-    const std::optional<std::string> refusal = package_install_refusal(package, item);
+    const std::optional<std::string> refusal = package_install_refusal(find_attachments(package), item);
     if (json)
         print_json(out, path, package, item, attachments, refusal);
     else

@@ -4,16 +4,15 @@
 #include "package/package_format.h"
 #include "platform/os.h"
 
-bool package_carries_model(std::string_view package)
+bool package_carries_model(const FoundAttachments& found)
 {
-    const FoundAttachments found = find_attachments(package);
     return found[static_cast<size_t>(AttachmentKind::model)].has_value() ||
            found[static_cast<size_t>(AttachmentKind::hud_model)].has_value();
 }
 
-bool package_attachments_are_safe(std::string_view package, const FoodItem& item)
+bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem& item)
 {
-    return !package_carries_model(package) || model_path_is_safe(item.model);
+    return !package_carries_model(found) || model_path_is_safe(item.model);
 }
 
 static std::optional<FileFailure> plan_attachment(FilePlan& plan, const std::string& game_directory,
@@ -30,9 +29,8 @@ static std::optional<FileFailure> plan_attachment(FilePlan& plan, const std::str
 }
 
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
-                                            std::string_view package)
+                                            const FoundAttachments& found)
 {
-    const FoundAttachments found = find_attachments(package);
     std::optional<FileFailure> failure = plan_attachment(plan, game_directory, MESHES_DIRECTORY + item.model,
                                                          found[static_cast<size_t>(AttachmentKind::model)]);
     // The HUD path comes from the relative model path: a ".ogf" in the game directory's own name

@@ -4,18 +4,22 @@
 
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
+#include "package/package_format.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+// Each function takes the attachments of a package as find_attachments gives them, so that a large
+// package is looked through once.
+
 // True when the package carries a model or a HUD model, which are written under the item's model path.
-bool package_carries_model(std::string_view package);
+bool package_carries_model(const FoundAttachments& found);
 
 // True when writing the package's attachments stays inside the game directory: the package carries
 // no model or HUD model, or item's model path is safe (model_path_is_safe). The installer checks
 // this before it writes anything.
-bool package_attachments_are_safe(std::string_view package, const FoodItem& item);
+bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem& item);
 
 // Adds to plan the model, the HUD model and the icon sheet that the package carries, written from
 // the package's own bytes (the package must outlive the commit) to \gamedata\meshes\<item.model>, its
@@ -23,4 +27,4 @@ bool package_attachments_are_safe(std::string_view package, const FoodItem& item
 // empty attachment is not written; a hidden or system target is refused by the commit. A failure
 // when a target's path is longer than MAX_GAME_PATH.
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
-                                            std::string_view package);
+                                            const FoundAttachments& found);

@@ -27,11 +27,11 @@ static CommandOutcome not_installed(const FileFailure& failure)
     return refused(not_written_message(NOT_INSTALLED, failure));
 }
 
-std::optional<std::string> package_install_refusal(const std::string& package, const FoodItem& item)
+std::optional<std::string> package_install_refusal(const FoundAttachments& found, const FoodItem& item)
 {
-    if (!package_attachments_are_safe(package, item)) return MODEL_OUTSIDE;
+    if (!package_attachments_are_safe(found, item)) return MODEL_OUTSIDE;
     if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::package)) return refusal;
-    if (package_carries_model(package) && !model_path_is_valid(item.model))
+    if (package_carries_model(found) && !model_path_is_valid(item.model))
         return invalid_model_path_refusal(item.model, ItemSource::package);
     return std::nullopt;
 }
@@ -41,7 +41,8 @@ CommandOutcome install_package_into_game(const std::string& game_directory, cons
     const FoodItem item = package_item(package);
     if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(DIRECTORY_MISSING);
     if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
-    if (std::optional<std::string> refusal = package_install_refusal(package, item)) return refused(*refusal);
+    const FoundAttachments found = find_attachments(package);  // one pass over a package of any size
+    if (std::optional<std::string> refusal = package_install_refusal(found, item)) return refused(*refusal);
 
     // The installer carries no stock files, and a partial loose file would hide the game's own.
     std::vector<ConfigurationFile> files = configuration_files(game_directory);
@@ -61,7 +62,7 @@ CommandOutcome install_package_into_game(const std::string& game_directory, cons
     FilePlan plan;
     plan_changed_files(plan, files);
     const size_t first_attachment = plan.changes.size();
-    if (std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, package))
+    if (std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, found))
         return not_installed(*failure);
     if (std::optional<FileFailure> failure = record_planned_attachments(record, plan, first_attachment, game_directory))
         return not_installed(*failure);

@@ -3,14 +3,16 @@
 
 #include "gamedata/command_outcome.h"
 #include "model/food_item.h"
+#include "package/package_format.h"
 
 #include <optional>
 
 #include <string>
 
 // Why Install refuses the package whatever the game (a model path leading out of the meshes folder,
-// text the game's files cannot take); nothing when it goes on. simmerlok-cli's inspect reports it.
-std::optional<std::string> package_install_refusal(const std::string& package, const FoodItem& item);
+// text the game's files cannot take); nothing when it goes on. found: the package's attachments
+// (find_attachments). simmerlok-cli's inspect reports it.
+std::optional<std::string> package_install_refusal(const FoundAttachments& found, const FoodItem& item);
 
 // Checks the game directory, the package's model path and that the six configuration files are
 // there, rolls back an interrupted commit, refuses an item already in items.ltx, then writes the

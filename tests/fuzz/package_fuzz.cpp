@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FUZZ_CHECK(package_description(package).size() <= 511);
 
-    bool safe = package_attachments_are_safe(package, item);
+    const FoundAttachments found = find_attachments(package);
+    bool safe = package_attachments_are_safe(found, item);
     FUZZ_CHECK(safe == (!carries_model || model_path_is_safe(item.model)));
     // A package whose writes could leave the game directory is never written here: the run stops
     // first, so a hole in the check cannot write outside the scratch directory.
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (model_path_is_valid(item.model) && hud_model) FUZZ_CHECK(model_path_is_valid(*hud_model));
     if (!safe) return 0;
     FilePlan plan;
-    if (!plan_attachments(plan, game, item, package)) commit_plan(game, plan);
+    if (!plan_attachments(plan, game, item, found)) commit_plan(game, plan);
     FUZZ_CHECK(!temporary_file_left(game + "/gamedata/textures/ui"));
     FUZZ_CHECK(!temporary_file_left(game + "/gamedata"));
     std::filesystem::remove_all(game + "/gamedata/meshes");  // models named by earlier inputs would pile up

@@ -47,7 +47,7 @@ static std::optional<FileFailure> install_attachments(const std::string& game_di
     std::string package;
     EXPECT_TRUE(load_package(package_path, package));
     FilePlan plan;
-    std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, package);
+    std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, find_attachments(package));
     return failure ? failure : commit_plan(game_directory, plan);
 }
 
@@ -181,11 +181,11 @@ TEST_F(attachments_test, unsafe_model_path_is_found_only_when_a_model_is_carried
         std::string package = write_package(downloads, bread(model), all);
         std::string loaded;
         ASSERT_TRUE(load_package(package, loaded));
-        EXPECT_FALSE(package_attachments_are_safe(loaded, bread(model)));
+        EXPECT_FALSE(package_attachments_are_safe(find_attachments(loaded), bread(model)));
 
         // Only the model path is at stake: an icon sheet alone installs whatever the model says.
         std::string icon_only = write_package(downloads, bread(model), {nullptr, nullptr, &ICON_SHEET});
         ASSERT_TRUE(load_package(icon_only, loaded));
-        EXPECT_TRUE(package_attachments_are_safe(loaded, bread(model)));
+        EXPECT_TRUE(package_attachments_are_safe(find_attachments(loaded), bread(model)));
     }
 }
