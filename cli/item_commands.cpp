@@ -100,7 +100,7 @@ int export_command(const CommandLine& line, std::ostream& out, std::ostream& err
         game_directory = *found;
     }
     const std::string& save_path = line.positional[1];
-    if (const auto refusal = write_export_pair(item, choices, game_directory, save_path, installer)) {
+    if (const auto refusal = write_export_pair(item_as_the_form_gives_it(item), choices, game_directory, save_path, installer)) {
         err << *refusal << "\n";
         return EXIT_REFUSED;
     }

@@ -38,6 +38,13 @@ uint32_t whole_number_reading(const std::string& text)
     return value >= 1 && value <= 2147483648u ? static_cast<uint32_t>(0x100000000u - value) : 0;
 }
 
+FoodItem item_as_the_form_gives_it(FoodItem item)
+{
+    for (std::string* number : {&item.cost, &item.grid_width, &item.grid_height, &item.icon_x, &item.icon_y})
+        *number = format_whole_number(whole_number_reading(*number));
+    return item;
+}
+
 std::string cut_to(const std::string& text, size_t limit)
 {
     return text.size() > limit ? text.substr(0, limit) : text;

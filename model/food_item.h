@@ -42,5 +42,11 @@ std::string format_whole_number(uint32_t value);
 // digits at the start, 0 when there are none or they exceed 4294967295.
 uint32_t whole_number_reading(const std::string& text);
 
+// The item as the editor's form gives it once it has shown it (Open Item, then Cook or Export): each
+// whole number as the form reads it and writes it again, so "007" gives "7" and text without leading
+// digits "0". The command line's Cook and Export take an item file through this, so that they write
+// what the editor would.
+FoodItem item_as_the_form_gives_it(FoodItem item);
+
 // text cut to at most limit characters.
 std::string cut_to(const std::string& text, size_t limit);

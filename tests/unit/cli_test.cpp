@@ -523,9 +523,12 @@ TEST_F(CliTest, cook_puts_an_item_file_into_the_game_as_the_editor_does)
     EXPECT_EQ(again.err, "The name of the Item you are trying to create already exists.\n");
     EXPECT_EQ(game.read("\\gamedata\\config\\misc\\trade_barman.ltx"), stock_source("trade_barman.ltx"));
 
-    files.write("/tart.item", std::string(PIE_ITEM_FILE).replace(15, 3, "Tart"));
+    // A number written by hand goes in as the editor's form would write it after Open Item.
+    std::string tart = std::string(PIE_ITEM_FILE).replace(15, 3, "Tart");
+    files.write("/tart.item", tart.replace(tart.find("cost = 40"), 9, "cost = 0041"));
     EXPECT_EQ(cli({"cook", path("tart.item"), "--game", game.path(), "--traders"}).status, 0);
     EXPECT_NE(game.read("\\gamedata\\config\\misc\\trade_barman.ltx").find("tart"), std::string::npos);
+    EXPECT_NE(game.read("\\gamedata\\config\\misc\\items.ltx").find("\r\ncost = 41\r\n"), std::string::npos);
 
     // The store keeps both, so remove takes one out again exactly.
     const CliRun listed = cli({"list", "--game", game.path()});

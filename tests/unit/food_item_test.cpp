@@ -1,5 +1,7 @@
 #include "model/food_item.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 TEST(food_item_test, item_id_lowers_a_to_z_and_replaces_blanks)
@@ -64,4 +66,21 @@ TEST(food_item_test, cut_to_keeps_at_most_the_limit)
     EXPECT_EQ(cut_to(std::string(300, 'n'), NAME_LIMIT).size(), 255u);
     EXPECT_EQ(cut_to(std::string(40, 'w'), WEIGHT_LIMIT).size(), 31u);
     EXPECT_EQ(cut_to("0.3", WEIGHT_LIMIT), "0.3");
+}
+
+TEST(food_item_test, item_as_the_form_gives_it_rewrites_only_the_whole_numbers)
+{
+    FoodItem typed = pie_item();
+    typed.cost = "007";
+    typed.grid_width = "abc";
+    typed.grid_height = "";
+    typed.icon_x = "-1";  // the editor's own text of 4294967295 stays
+    typed.icon_y = "12 apples";
+    typed.weight = "0,40";
+    FoodItem expected = typed;
+    expected.cost = "7";
+    expected.grid_width = "0";
+    expected.grid_height = "0";
+    expected.icon_y = "12";
+    EXPECT_EQ(item_fields(item_as_the_form_gives_it(typed)), item_fields(expected));
 }
