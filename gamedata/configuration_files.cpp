@@ -47,10 +47,9 @@ std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& file
     if (!traders) return std::nullopt;
     for (const char* relative_path : TRADE_FILE_PATHS) {
         ConfigurationFile& trade = configuration_file(files, relative_path);
-        std::string edited = trade_file_with_item(*trade.bytes, relative_path, item.name);
-        if (edited.size() == trade.bytes->size()) continue;  // none of its lists is in it
-        trade.bytes = std::move(edited);
-        trade.changed = true;
+        const size_t size_before = trade.bytes->size();
+        trade.bytes = trade_file_with_item(std::move(*trade.bytes), relative_path, item.name);
+        if (trade.bytes->size() != size_before) trade.changed = true;  // else none of its lists is in it
     }
     return std::nullopt;
 }

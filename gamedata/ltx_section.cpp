@@ -11,6 +11,7 @@
 
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 // Where the text readers see ends: at its first zero byte.
@@ -39,7 +40,7 @@ bool insert_line_under_header(std::string& text, const std::string& header, cons
     return true;
 }
 
-std::string insert_lines_under_headers(const std::string& text, const std::vector<HeaderLine>& lines)
+std::string insert_lines_under_headers(std::string text, const std::vector<HeaderLine>& lines)
 {
     // Each point is found in the original text; the lines inserted before a point only shift it. (One
     // by one, an inserted line that itself held a later header's text would be found instead of the
@@ -53,24 +54,19 @@ std::string insert_lines_under_headers(const std::string& text, const std::vecto
         points.emplace_back(*point, &entry.line);
         added += 2 + entry.line.size();
     }
-    // Two lines at one point stand in the order given, the later one nearer the header.
+    // Two lines at one point stand in the order given, the later one nearer the header. The points
+    // go in from the last, so each insertion leaves the points before it where they were.
     std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string result;
-    result.reserve(text.size() + added);
-    size_t copied = 0;
-    for (auto it = points.begin(); it != points.end();) {
-        size_t point = it->first;
-        result.append(text, copied, point - copied);
-        auto group_end = it;
-        while (group_end != points.end() && group_end->first == point) ++group_end;
-        for (auto line = group_end; line != it;) {
-            --line;
-            result += "\r\n";
-            result += *line->second;
+    text.reserve(text.size() + added);
+    for (auto it = points.end(); it != points.begin();) {
+        const size_t point = (--it)->first;
+        std::string group;
+        for (;; --it) {
+            group += "\r\n";
+            group += *it->second;
+            if (it == points.begin() || std::prev(it)->first != point) break;
         }
-        copied = point;
-        it = group_end;
+        text.insert(point, group);
     }
-    result.append(text, copied, std::string::npos);
-    return result;
+    return text;
 }

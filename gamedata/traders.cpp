@@ -4,6 +4,8 @@
 #include "gamedata/ltx_section.h"
 #include "model/food_item.h"
 
+#include <utility>
+
 static const char* const BUY = "0.3, 0.1";
 static const char* const SUPPLY = "10, 0.5";
 static const char* const SELL = "1, 3";
@@ -37,11 +39,11 @@ const TraderRow TRADER_ROWS[24] = {
 
 const char* const TRADE_FILE_PATHS[4] = {TRADE_BARMAN_LTX, TRADE_ECOLOG_LTX, TRADE_DOLG_LTX, TRADE_FREEDOM_LTX};
 
-std::string trade_file_with_item(const std::string& text, const std::string& relative_path, const std::string& name)
+std::string trade_file_with_item(std::string text, const std::string& relative_path, const std::string& name)
 {
     const std::string id = item_id_of(name);
     std::vector<HeaderLine> lines;
     for (const TraderRow& row : TRADER_ROWS)
         if (relative_path == row.relative_path) lines.push_back({row.header, id + " = " + row.value});
-    return insert_lines_under_headers(text, lines);
+    return insert_lines_under_headers(std::move(text), lines);
 }

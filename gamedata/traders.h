@@ -18,4 +18,4 @@ extern const char* const TRADE_FILE_PATHS[4];
 
 // The trade file at relative_path with the item's line under each of its lists in TRADER_ROWS, all
 // in one pass; a list whose header is not in the text is skipped.
-std::string trade_file_with_item(const std::string& text, const std::string& relative_path, const std::string& name);
+std::string trade_file_with_item(std::string text, const std::string& relative_path, const std::string& name);
