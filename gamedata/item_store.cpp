@@ -118,6 +118,16 @@ static FileChange* planned_change(FilePlan& plan, const std::string& game_direct
     return nullptr;
 }
 
+// The nearest directory that exists on the way to path (path itself when it is one).
+static std::string nearest_existing_directory(std::string path)
+{
+    while (!path.empty() && !directory_exists(path)) {
+        const size_t separator = path.find_last_of("\\/");
+        path = separator == std::string::npos ? std::string() : path.substr(0, separator);
+    }
+    return path;
+}
+
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
                                            const std::vector<ConfigurationBefore>& changed_configuration)
 {
@@ -145,8 +155,21 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
                             store_path(previous_bytes_relative_path(record_path, i + 1))});
     if (too_long) return FileFailure{*too_long, file_fault_reason({FileFault::path_too_long, 0})};
 
-    for (auto& [change, path] : kept)
-        if (change) change->keep_original_as = path;
+    // A rename cannot leave its volume, and a junction or link may put the store on another: there
+    // the store gets a copy, read now, of the file the commit replaces.
+    std::vector<std::pair<FileChange*, std::string>> renamed;
+    for (const auto& [change, path] : kept) {
+        if (!change) continue;
+        if (on_same_volume(change->path, nearest_existing_directory(path))) {
+            renamed.push_back({change, path});
+            continue;
+        }
+        std::string bytes;
+        FileError error;
+        if (!read_file(change->path, bytes, error)) return FileFailure{change->path, file_fault_reason(error)};
+        plan_write(store, path, std::move(bytes));
+    }
+    for (const auto& [change, path] : renamed) change->keep_original_as = path;
     plan.directories.insert(plan.directories.end(), store.directories.begin(), store.directories.end());
     for (FileChange& change : store.changes) plan.changes.push_back(std::move(change));
     return std::nullopt;

@@ -55,7 +55,8 @@ struct ConfigurationBefore {
 // Adds the store to the commit that adds record's item (whose changes plan already holds): the
 // game's own copy of each configuration file changed for the first time and the bytes each of
 // record's attachments replaced, both moved into the store by the commit's renames (a file Cook
-// restored from stock has its stock copy written instead), and the record. A path of the store that
+// restored from stock has its stock copy written instead, and a file on another volume than the
+// store a copy read now), and the record. A path of the store that
 // would be too long fails the command, plan unchanged.
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
                                            const std::vector<ConfigurationBefore>& changed_configuration);

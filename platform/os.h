@@ -77,6 +77,11 @@ bool path_exists(const std::string& path);
 // True when a directory exists at path.
 bool directory_exists(const std::string& path);
 
+// True when the existing files or directories a and b lie on one volume, so that a file can be
+// renamed from one to the other (a junction or a symbolic link may lead elsewhere). False when
+// either cannot be looked at.
+bool on_same_volume(const std::string& a, const std::string& b);
+
 // True when path is an existing file that may not be written (Win32 read-only attribute; on POSIX the
 // owner's write bit is clear, tested directly because the tests run as root).
 bool is_read_only(const std::string& path);

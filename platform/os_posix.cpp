@@ -149,6 +149,12 @@ bool directory_exists(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool on_same_volume(const std::string& a, const std::string& b)
+{
+    struct stat info_a, info_b;
+    return stat(a.c_str(), &info_a) == 0 && stat(b.c_str(), &info_b) == 0 && info_a.st_dev == info_b.st_dev;
+}
+
 bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);

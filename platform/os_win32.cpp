@@ -109,6 +109,25 @@ bool is_read_only(const std::string& path)
            (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+// The serial number of the volume that holds path, through any junction on the way.
+static bool volume_serial_of(const std::string& path, DWORD& serial)
+{
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information = {};
+    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    CloseHandle(handle);
+    serial = information.dwVolumeSerialNumber;
+    return known;
+}
+
+bool on_same_volume(const std::string& a, const std::string& b)
+{
+    DWORD serial_a = 0, serial_b = 0;
+    return volume_serial_of(a, serial_a) && volume_serial_of(b, serial_b) && serial_a == serial_b;
+}
+
 bool is_hidden_or_system(const std::string& path)
 {
     DWORD attributes = attributes_of(path);

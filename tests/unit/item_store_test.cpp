@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
@@ -253,3 +254,27 @@ TEST(item_store_test, install_moves_the_players_files_into_the_store_and_a_cut_i
         break;
     }
 }
+
+#ifndef _WIN32
+// A rename cannot cross volumes: with the store on another file system (here through a symbolic
+// link to tmpfs), Install keeps copies of the player's files there instead.
+TEST(item_store_test, store_on_another_volume_gets_copies_of_the_players_files)
+{
+    char other[] = "/dev/shm/smk-store-XXXXXX";
+    if (mkdtemp(other) == nullptr) GTEST_SKIP() << "no /dev/shm to hold the store";
+    TempDirectory game;
+    write_stock_game(game);
+    game.write(ICONS, "player icons");
+    std::filesystem::create_directory_symlink(other, game.file("\\gamedata\\simmerlok"));
+    const std::string model = "model", hud_model = "hud model", icon_sheet = "pie's icons";
+    const std::string package = build_package(pie_item(), "me", "none", "bob", {&model, &hud_model, &icon_sheet});
+
+    const CommandOutcome outcome = install_package_into_game(game.path(), package);
+    EXPECT_TRUE(outcome.succeeded) << outcome.message;
+    EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\items.ltx"), stock_source("items.ltx"));
+    EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\trade_dolg.ltx"), stock_source("trade_dolg.ltx"));
+    EXPECT_EQ(game.read("\\gamedata\\simmerlok\\items\\pie-558211ed72b2.previous3"), "player icons");
+    EXPECT_EQ(game.read(ICONS), "pie's icons");
+    std::filesystem::remove_all(other);
+}
+#endif

@@ -74,6 +74,16 @@ TEST(os_test, read_file_reads_all_bytes_and_refuses_missing_and_directories)
     EXPECT_FALSE(read_file(dir.file("\\d"), read));
 }
 
+// The store renames a player's file only where this says a rename can reach it.
+TEST(os_test, one_volume_holds_a_file_and_a_directory_beside_it_and_nothing_missing)
+{
+    TempDirectory dir;
+    dir.write("\\gamedata\\a.txt", "a");
+    dir.make_directory("\\gamedata\\store");
+    EXPECT_TRUE(on_same_volume(dir.file("\\gamedata\\a.txt"), dir.file("\\gamedata\\store")));
+    EXPECT_FALSE(on_same_volume(dir.file("\\gamedata\\a.txt"), dir.file("\\gamedata\\missing")));
+}
+
 TEST(os_test, files_in_directory_lists_files_only_sorted_and_nothing_for_a_missing_one)
 {
     TempDirectory dir;
