@@ -436,8 +436,7 @@ TEST_F(cook_ui_test, without_registry_value_the_prompt_comes_once)
 TEST_F(editor_ui_test, reset_game_items_asks_first)
 {
     put_stock_files();
-    game.write(ITEMS, "changed");
-    game.write(STOCK_PATHS[0], "changed");
+    for (const char* path : {STOCK_PATHS[0], ITEMS, STRING_TABLE}) game.write(path, "changed");
     start_editor();
 
     choose_menu_item(main_window, IDM_RESET_GAME_ITEMS);
@@ -448,7 +447,8 @@ TEST_F(editor_ui_test, reset_game_items_asks_first)
     choose_menu_item(main_window, IDM_RESET_GAME_ITEMS);
     EXPECT_EQ(answer_message_box(editor, "Warning", IDOK),
               "This will reset all Game Item Files back to their original state.");
-    EXPECT_TRUE(wait_until([&] { return game.read(ITEMS) == stock_file("items.ltx"); }));
+    // Each file is its own commit, the string table the last.
+    EXPECT_TRUE(wait_until([&] { return game.read(STRING_TABLE) == stock_file(STOCK_NAMES[5]); }));
     for (size_t i = 0; i < std::size(STOCK_NAMES); ++i)
         EXPECT_EQ(game.read(STOCK_PATHS[i]), stock_file(STOCK_NAMES[i])) << STOCK_NAMES[i];
 }
