@@ -8,23 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-struct Stock {
-    const char* relative_path;
-    const char* source;
-};
-}  // namespace
-
-static const Stock STOCK[] = {
-    {"\\gamedata\\config\\misc\\trade_barman.ltx", "trade_barman.ltx"},
-    {"\\gamedata\\config\\misc\\trade_ecolog.ltx", "trade_ecolog.ltx"},
-    {"\\gamedata\\config\\misc\\trade_freedom.ltx", "trade_freedom.ltx"},
-    {"\\gamedata\\config\\misc\\trade_dolg.ltx", "trade_dolg.ltx"},
-    {"\\gamedata\\config\\misc\\items.ltx", "items.ltx"},
-    {"\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml", "string_table_enc_equipment.xml"},
-};
 static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
 static const char* const DOLG = "\\gamedata\\config\\misc\\trade_dolg.ltx";
+static const char* const STRING_TABLE = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
 
 // Cook first writes each stock file that is missing; the embedded copies are these bytes.
 TEST(stock_files_test, cook_on_an_empty_game_directory_writes_the_whole_tree)
@@ -36,18 +22,18 @@ TEST(stock_files_test, cook_on_an_empty_game_directory_writes_the_whole_tree)
               "items.ltx trade_barman.ltx trade_dolg.ltx trade_ecolog.ltx trade_freedom.ltx ");
     EXPECT_EQ(dir.listing("\\gamedata\\config\\text"), "eng ");
     EXPECT_EQ(dir.listing("\\gamedata\\config\\text\\eng"), "string_table_enc_equipment.xml ");
-    for (const Stock& file : STOCK) {
+    for (const StockGameFile& file : STOCK_GAME_FILES) {
         SCOPED_TRACE(file.source);
         const std::string stock = stock_source(file.source);
         if (std::string(file.relative_path) == ITEMS) {
             const std::string items = dir.read(ITEMS);
             EXPECT_EQ(items.substr(0, stock.size()), stock);
             EXPECT_NE(items.find("\r\n[pie]:identity_immunities\r\n", stock.size()), std::string::npos);
-        } else if (file.relative_path != STOCK[5].relative_path) {
+        } else if (std::string(file.relative_path) != STRING_TABLE) {
             EXPECT_EQ(dir.read(file.relative_path), stock);
         }
     }
-    EXPECT_NE(dir.read(STOCK[5].relative_path).find("<string id=\"enc_equipment_food_pie\">"), std::string::npos);
+    EXPECT_NE(dir.read(STOCK_GAME_FILES[5].relative_path).find("<string id=\"enc_equipment_food_pie\">"), std::string::npos);
 }
 
 TEST(stock_files_test, cook_keeps_whatever_already_exists)
@@ -55,13 +41,13 @@ TEST(stock_files_test, cook_keeps_whatever_already_exists)
     TempDirectory dir;
     dir.write(ITEMS, "");
     dir.make_directory(DOLG);
-    dir.write(STOCK[0].relative_path, "foreign");
-    dir.set_read_only(STOCK[0].relative_path, true);
+    dir.write(STOCK_GAME_FILES[0].relative_path, "foreign");
+    dir.set_read_only(STOCK_GAME_FILES[0].relative_path, true);
     ASSERT_TRUE(cook_item_into_game(dir.path(), pie_item(), false).succeeded);
     EXPECT_EQ(dir.read(ITEMS).substr(0, 32), "\r\n\r\n;;;;;;;;;;;;;;;;;;;;;;;;;;;;");
     EXPECT_EQ(dir.listing(DOLG), "");  // still an empty directory
-    EXPECT_EQ(dir.read(STOCK[0].relative_path), "foreign");
-    EXPECT_EQ(dir.read(STOCK[1].relative_path), stock_source(STOCK[1].source));
+    EXPECT_EQ(dir.read(STOCK_GAME_FILES[0].relative_path), "foreign");
+    EXPECT_EQ(dir.read(STOCK_GAME_FILES[1].relative_path), stock_source(STOCK_GAME_FILES[1].source));
     EXPECT_TRUE(game_file_exists(dir.path(), DOLG));  // a directory counts as there
     EXPECT_TRUE(game_file_exists(dir.path(), "\\gamedata\\config\\text\\eng"));
     EXPECT_FALSE(game_file_exists(dir.path(), "\\gamedata\\meshes"));
@@ -70,10 +56,10 @@ TEST(stock_files_test, cook_keeps_whatever_already_exists)
 TEST(stock_files_test, reset_restores_all_six_over_read_only_and_changed_files)
 {
     TempDirectory dir;
-    for (const Stock& file : STOCK) dir.write(file.relative_path, "changed by an earlier Cook");
+    for (const StockGameFile& file : STOCK_GAME_FILES) dir.write(file.relative_path, "changed by an earlier Cook");
     dir.set_read_only(ITEMS, true);
     reset_stock_files(dir.path());
-    for (const Stock& file : STOCK) {
+    for (const StockGameFile& file : STOCK_GAME_FILES) {
         SCOPED_TRACE(file.source);
         EXPECT_EQ(dir.read(file.relative_path), stock_source(file.source));
     }
@@ -90,7 +76,7 @@ TEST(stock_files_test, delete_removes_the_six_files_and_keeps_the_directories)
     TempDirectory dir;
     dir.write(ITEMS, "items");
     dir.set_read_only(ITEMS, true);
-    dir.write(STOCK[5].relative_path, "table");
+    dir.write(STOCK_GAME_FILES[5].relative_path, "table");
     dir.write("\\gamedata\\config\\misc\\other.ltx", "other");
     dir.make_directory(DOLG);
     delete_stock_files(dir.path());
@@ -129,14 +115,14 @@ static const char* const KEPT_BYTES = "\\gamedata\\simmerlok\\items\\a-ca978112c
 TEST(stock_files_test, reset_puts_back_the_games_own_files_and_takes_the_records_away)
 {
     TempDirectory dir;
-    for (const Stock& file : STOCK) dir.write(file.relative_path, "changed by an earlier Cook");
+    for (const StockGameFile& file : STOCK_GAME_FILES) dir.write(file.relative_path, "changed by an earlier Cook");
     dir.write("\\gamedata\\simmerlok\\originals\\items.ltx", "the player's items");
     dir.write("\\gamedata\\simmerlok\\originals\\string_table_enc_equipment.xml", "the player's table");
     dir.write(RECORD, "record");
     dir.write(KEPT_BYTES, "the player's icon sheet");
     EXPECT_EQ(reset_stock_files(dir.path()), "");
     EXPECT_EQ(dir.read(ITEMS), "the player's items");
-    EXPECT_EQ(dir.read(STOCK[5].relative_path), "the player's table");
+    EXPECT_EQ(dir.read(STOCK_GAME_FILES[5].relative_path), "the player's table");
     EXPECT_EQ(dir.read(DOLG), stock_source("trade_dolg.ltx"));  // nothing kept: the embedded copy
     EXPECT_EQ(dir.listing("\\gamedata\\simmerlok\\items"), "a-ca978112ca1b.previous1 ");
     EXPECT_EQ(dir.listing("\\gamedata\\simmerlok\\originals"), "items.ltx string_table_enc_equipment.xml ");
@@ -160,7 +146,7 @@ TEST(stock_files_test, delete_takes_the_records_away_and_keeps_what_the_store_ke
 TEST(stock_files_test, reset_does_every_file_it_can_and_names_the_others)
 {
     TempDirectory dir;
-    for (const Stock& file : STOCK) dir.write(file.relative_path, "changed by an earlier Cook");
+    for (const StockGameFile& file : STOCK_GAME_FILES) dir.write(file.relative_path, "changed by an earlier Cook");
     dir.write(RECORD, "record");
     std::remove(dir.file(DOLG).c_str());
     dir.write(std::string(DOLG) + "\\inside.txt", "a directory is where the trade file goes");
@@ -169,8 +155,8 @@ TEST(stock_files_test, reset_does_every_file_it_can_and_names_the_others)
               "Some game item files were not reset:\n'" + dir.file(DOLG) +
                   "' could not be written (a directory is in its place).\n"
                   "The other files were reset. Reset again once these can be written.");
-    for (const Stock& file : STOCK) {
-        if (file.relative_path != DOLG) {
+    for (const StockGameFile& file : STOCK_GAME_FILES) {
+        if (std::string(file.relative_path) != DOLG) {
             EXPECT_EQ(dir.read(file.relative_path), stock_source(file.source));
         }
     }
@@ -187,14 +173,14 @@ TEST(stock_files_test, reset_does_every_file_it_can_and_names_the_others)
 TEST(stock_files_test, delete_does_every_file_it_can_and_names_the_others)
 {
     TempDirectory root;
-    const std::string game_sub = "\\" + std::string(259 - root.path().size() - std::string(STOCK[5].relative_path).size(), 'g');
-    for (const Stock& file : STOCK)
-        if (file.relative_path != STOCK[5].relative_path) root.write(game_sub + file.relative_path, "cooked");
+    const std::string game_sub = "\\" + std::string(259 - root.path().size() - std::string(STOCK_GAME_FILES[5].relative_path).size(), 'g');
+    for (const StockGameFile& file : STOCK_GAME_FILES)
+        if (std::string(file.relative_path) != STRING_TABLE) root.write(game_sub + file.relative_path, "cooked");
     root.write(game_sub + RECORD, "record");
     const std::string game = root.file(game_sub);
 
     EXPECT_EQ(delete_stock_files(game),
-              "Some local content was not deleted:\n'" + root.file(game_sub + STOCK[5].relative_path) +
+              "Some local content was not deleted:\n'" + root.file(game_sub + STOCK_GAME_FILES[5].relative_path) +
                   "' could not be deleted (its path is longer than 259 characters).\n"
                   "The other files were deleted. Delete again once these can be deleted.");
     EXPECT_EQ(root.listing(game_sub + "\\gamedata\\config\\misc"), "");
@@ -205,7 +191,7 @@ TEST(stock_files_test, delete_does_every_file_it_can_and_names_the_others)
 TEST(stock_files_test, stand_ins_never_go_into_a_game_with_fsgame_ltx)
 {
     TempDirectory dir;
-    for (const Stock& file : STOCK) {
+    for (const StockGameFile& file : STOCK_GAME_FILES) {
         dir.write(file.relative_path, "the player's own");
         if (std::string(file.relative_path) != ITEMS)
             dir.write(std::string("\\gamedata\\simmerlok\\originals\\") + file.source, "kept");

@@ -22,16 +22,22 @@ inline std::string stock_source(const std::string& file_name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The six configuration files: where the game keeps each, and the name of its stock source.
+struct StockGameFile {
+    const char* relative_path;
+    const char* source;
+};
+inline const StockGameFile STOCK_GAME_FILES[] = {
+    {"\\gamedata\\config\\misc\\trade_barman.ltx", "trade_barman.ltx"},
+    {"\\gamedata\\config\\misc\\trade_ecolog.ltx", "trade_ecolog.ltx"},
+    {"\\gamedata\\config\\misc\\trade_freedom.ltx", "trade_freedom.ltx"},
+    {"\\gamedata\\config\\misc\\trade_dolg.ltx", "trade_dolg.ltx"},
+    {"\\gamedata\\config\\misc\\items.ltx", "items.ltx"},
+    {"\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml", "string_table_enc_equipment.xml"},
+};
+
 // A game whose six configuration files are the stock ones, as Install needs them unpacked.
 inline void write_stock_game(const TempDirectory& game)
 {
-    const char* const files[][2] = {
-        {"\\gamedata\\config\\misc\\trade_barman.ltx", "trade_barman.ltx"},
-        {"\\gamedata\\config\\misc\\trade_ecolog.ltx", "trade_ecolog.ltx"},
-        {"\\gamedata\\config\\misc\\trade_freedom.ltx", "trade_freedom.ltx"},
-        {"\\gamedata\\config\\misc\\trade_dolg.ltx", "trade_dolg.ltx"},
-        {"\\gamedata\\config\\misc\\items.ltx", "items.ltx"},
-        {"\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml", "string_table_enc_equipment.xml"},
-    };
-    for (const auto& file : files) game.write(file[0], stock_source(file[1]));
+    for (const StockGameFile& file : STOCK_GAME_FILES) game.write(file.relative_path, stock_source(file.source));
 }
