@@ -9,5 +9,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# Tests run under Wine; the run script points WINEPREFIX at the build tree's own prefix.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Tests run under Wine (the test script points WINEPREFIX at the build tree's own prefix), through a
+# script that starts a program again when Wine itself loses its start.
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine_run.sh")
