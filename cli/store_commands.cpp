@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "game_discovery.h"
 
+#include "gamedata/command_outcome.h"
 #include "gamedata/item_store.h"
 #include "gamedata/stock_files.h"
 
@@ -19,7 +20,7 @@ std::optional<std::string> existing_game_directory(const CommandLine& line, std:
         return std::nullopt;
     }
     if (game_directory->empty() || !path_exists(native_path(*game_directory))) {
-        err << "The install directory does not exist.\n";
+        err << INSTALL_DIRECTORY_MISSING << "\n";
         return std::nullopt;
     }
     return game_directory;

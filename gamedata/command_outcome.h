@@ -1,4 +1,4 @@
-// What a command that changes the game (Cook, Install) ends with: the text of its last message box,
+// What a command that changes the game (Cook, Install, Reset, Delete) ends with: the text of its last message box,
 // titled "Success" or "Error". The programs only show it; a command-line tool prints it.
 #pragma once
 
@@ -15,6 +15,15 @@ inline const char* outcome_title(const CommandOutcome& outcome)
 {
     return outcome.succeeded ? "Success" : "Error";
 }
+
+// A command that stopped before writing anything, saying why.
+inline CommandOutcome refused(const std::string& text)
+{
+    return {false, text};
+}
+
+// What Cook, Install and the command line say when the game directory names no directory.
+constexpr const char* INSTALL_DIRECTORY_MISSING = "The install directory does not exist.";
 
 // "'<path>' could not be <verb> (<reason>)."
 std::string could_not_be(const char* verb, const FileFailure& failure);

@@ -10,17 +10,11 @@
 #include "gamedata/traders.h"
 #include "model/item_text_rules.h"
 
-static const char* const DIRECTORY_MISSING = "The install directory does not exist.";
 static const char* const DIRECTORY_TOO_LONG =
     "The install directory path is too long: the game's configuration files under it would exceed "
     "259 characters. Nothing was written. Please choose a shorter directory with Set Directory.";
 static const char* const NAME_EXISTS = "The name of the Item you are trying to create already exists.";
 static const char* const NOT_COOKED = "The item was not cooked";
-
-static CommandOutcome refused(const std::string& text)
-{
-    return {false, text};
-}
 
 static CommandOutcome not_cooked(const FileFailure& failure)
 {
@@ -29,7 +23,7 @@ static CommandOutcome not_cooked(const FileFailure& failure)
 
 CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders)
 {
-    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(DIRECTORY_MISSING);
+    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);
     // A longer directory would reach some files and not others: stop up front.
     if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
     if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_cooked(*failure);

@@ -8,7 +8,6 @@
 #include "package/attachments.h"
 #include "package/package_format.h"
 
-static const char* const DIRECTORY_MISSING = "The install directory does not exist.";
 static const char* const DIRECTORY_TOO_LONG =
     "The install directory path is too long: the game's files would not fit within 259 characters under "
     "it. Nothing was installed.";
@@ -16,11 +15,6 @@ static const char* const MODEL_OUTSIDE =
     "The package's model path points outside the game's meshes directory. Nothing was installed.";
 static const char* const NAME_EXISTS = "The name of the Item you are trying to install already exists.";
 static const char* const NOT_INSTALLED = "The item was not installed";
-
-static CommandOutcome refused(const std::string& text)
-{
-    return {false, text};
-}
 
 static CommandOutcome not_installed(const FileFailure& failure)
 {
@@ -39,7 +33,7 @@ std::optional<std::string> package_install_refusal(const FoundAttachments& found
 CommandOutcome install_package_into_game(const std::string& game_directory, const std::string& package)
 {
     const FoodItem item = package_item(package);
-    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(DIRECTORY_MISSING);
+    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);
     if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
     const FoundAttachments found = find_attachments(package);  // one pass over a package of any size
     if (std::optional<std::string> refusal = package_install_refusal(found, item)) return refused(*refusal);
