@@ -3,6 +3,7 @@
 #include "model/maker.h"
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
+#include "win32ui/dialogs.h"
 
 #include <shellapi.h>
 
@@ -38,5 +39,5 @@ static INT_PTR CALLBACK about_proc(HWND dialog, UINT message, WPARAM wparam, LPA
 
 void open_about(HWND main_window)
 {
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), main_window, about_proc, 0);
+    show_dialog(IDD_ABOUT, main_window, about_proc);
 }

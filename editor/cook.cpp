@@ -3,33 +3,34 @@
 #include "game_directory_prompt.h"
 #include "gamedata/cook_command.h"
 #include "item_form.h"
-#include "main_window.h"
 #include "resource.h"
+#include "win32ui/command_run.h"
 #include "win32ui/dialog_icons.h"
-#include "win32ui/message_boxes.h"
+#include "win32ui/dialogs.h"
 
-bool cook_item(HWND cook_options, HWND main_window)
+// The Cook pipeline. cook_options is disabled while it runs and holds the "Supply to Traders" box;
+// main_window holds the form and owns the messages.
+static void cook_item(HWND cook_options, HWND main_window)
 {
-    const std::string game_directory = resolve_game_directory();
-    EnableWindow(cook_options, FALSE);
-    const bool supply_to_traders = SendDlgItemMessageA(cook_options, IDC_SUPPLY_TO_TRADERS, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const CommandOutcome outcome = cook_item_into_game(game_directory, read_food_item(main_window), supply_to_traders);
-    if (!outcome.succeeded) return refuse(cook_options, main_window, outcome.message.c_str());
-    EnableWindow(cook_options, TRUE);
-    show_message(main_window, outcome.message.c_str(), "Success");
-    return true;
+    const std::string game_directory = resolve_game_directory(cook_options);
+    run_command(cook_options, main_window, [&] {
+        const bool supply_to_traders =
+            SendDlgItemMessageA(cook_options, IDC_SUPPLY_TO_TRADERS, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        return cook_item_into_game(game_directory, read_food_item(main_window), supply_to_traders);
+    });
 }
 
 // The "Cook" button (and Escape, which sends its id 2) cooks; the dialog stays open until its close
-// box is used.
-static INT_PTR CALLBACK cook_options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
+// box is used. Its data is the main window.
+static INT_PTR CALLBACK cook_options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_INITDIALOG:
+        keep_dialog_data(dialog, lparam);
         set_dialog_icons(dialog);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDC_COOK_NOW) cook_item(dialog, main_window_handle());
+        if (LOWORD(wparam) == IDC_COOK_NOW) cook_item(dialog, dialog_data<HWND>(dialog));
         return TRUE;
     case WM_CLOSE:
         EndDialog(dialog, 0);
@@ -40,6 +41,5 @@ static INT_PTR CALLBACK cook_options_proc(HWND dialog, UINT message, WPARAM wpar
 
 void open_cook_options(HWND main_window)
 {
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_COOK_OPTIONS), main_window,
-                    cook_options_proc, 0);
+    show_dialog(IDD_COOK_OPTIONS, main_window, cook_options_proc, main_window);
 }

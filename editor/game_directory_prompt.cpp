@@ -4,6 +4,7 @@
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
 #include "win32ui/dialog_text.h"
+#include "win32ui/dialogs.h"
 
 #include <windows.h>
 
@@ -22,12 +23,12 @@ static INT_PTR CALLBACK directory_prompt_proc(HWND dialog, UINT message, WPARAM 
 {
     switch (message) {
     case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        keep_dialog_data(dialog, lparam);
         set_dialog_icons(dialog);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDC_DIRECTORY_OK) {
-            DirectoryAnswer& answer = *reinterpret_cast<DirectoryAnswer*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            DirectoryAnswer& answer = *dialog_data<DirectoryAnswer*>(dialog);
             answer.given = true;
             answer.directory = dialog_item_text(dialog, IDC_DIRECTORY_FIELD, MAX_GAME_PATH);
             EndDialog(dialog, 0);
@@ -40,16 +41,15 @@ static INT_PTR CALLBACK directory_prompt_proc(HWND dialog, UINT message, WPARAM 
     return FALSE;
 }
 
-void prompt_game_directory()
+void prompt_game_directory(HWND owner)
 {
     DirectoryAnswer answer;
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DIRECTORY_PROMPT), GetForegroundWindow(),
-                    directory_prompt_proc, reinterpret_cast<LPARAM>(&answer));
+    show_dialog(IDD_DIRECTORY_PROMPT, owner, directory_prompt_proc, &answer);
     if (answer.given) game_directory = answer.directory;
     directory_chosen = true;
 }
 
-std::string resolve_game_directory()
+std::string resolve_game_directory(HWND owner)
 {
     if (directory_chosen) return game_directory;
     std::string found = registry_game_directory();
@@ -57,6 +57,6 @@ std::string resolve_game_directory()
         game_directory = found;
         return game_directory;
     }
-    prompt_game_directory();
+    prompt_game_directory(owner);
     return game_directory;
 }

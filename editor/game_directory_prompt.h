@@ -2,11 +2,14 @@
 // typed (possibly nothing) until the editor ends.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 // The game directory to use now. Reads the registry while the prompt has not been shown; when the
-// registry gives nothing usable, shows the prompt (once per run of the editor).
-std::string resolve_game_directory();
+// registry gives nothing usable, shows the prompt over owner, the window the user acts in (once per
+// run of the editor).
+std::string resolve_game_directory(HWND owner);
 
-// Shows the directory prompt ("Set Directory"); from then on the registry is no longer read.
-void prompt_game_directory();
+// Shows the directory prompt over owner ("Set Directory"); from then on the registry is no longer read.
+void prompt_game_directory(HWND owner);

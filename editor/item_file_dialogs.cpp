@@ -2,6 +2,7 @@
 
 #include "item_form.h"
 #include "model/item_file.h"
+#include "win32ui/file_dialogs.h"
 #include "win32ui/message_boxes.h"
 
 #include <commdlg.h>
@@ -11,26 +12,17 @@
 
 static const char* const ITEM_FILTER = "Simmerlok item (*.item)\0*.item\0";
 
-// The standard Open or Save dialog over item files; nothing when the user cancelled or closed it.
-static std::optional<std::string> ask_item_path(HWND main_window, bool saving)
+// The standard Open or Save dialog over item files; nothing when the user cancelled or closed it. Save
+// asks before it replaces a file; Open takes only a file that exists.
+static std::optional<std::string> ask_item_path(HWND main_window, FileDialog kind)
 {
-    char path[MAX_PATH] = {};
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    dialog.hwndOwner = main_window;
-    dialog.lpstrFilter = ITEM_FILTER;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = sizeof path;
-    dialog.lpstrDefExt = "item";
-    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    const BOOL chosen = saving ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
-    if (!chosen) return std::nullopt;
-    return std::string(path);
+    const DWORD kind_flag = kind == FileDialog::save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+    return ask_file_path(kind, main_window, ITEM_FILTER, "item", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | kind_flag);
 }
 
 void open_item(HWND main_window)
 {
-    const std::optional<std::string> path = ask_item_path(main_window, false);
+    const std::optional<std::string> path = ask_item_path(main_window, FileDialog::open);
     if (!path) return;
     FoodItem item;
     std::string message;
@@ -43,7 +35,7 @@ void open_item(HWND main_window)
 
 void save_item_as(HWND main_window)
 {
-    const std::optional<std::string> path = ask_item_path(main_window, true);
+    const std::optional<std::string> path = ask_item_path(main_window, FileDialog::save);
     if (!path) return;
     std::string message;
     if (!save_item_file(*path, read_food_item(main_window), message))

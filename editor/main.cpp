@@ -3,18 +3,19 @@
 #include "gamedata/transaction.h"
 #include "main_window.h"
 #include "resource.h"
+#include "win32ui/dialogs.h"
 
 #include <windows.h>
 
 static const char* const EDITOR_MUTEX = "Simmerlok#EXXRE32QW0S";
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     // Never closed: the mutex lives exactly as long as this process.
     CreateMutexA(nullptr, FALSE, EDITOR_MUTEX);
     if (GetLastError() == ERROR_ALREADY_EXISTS) ExitProcess(0);
     // A commit that a killed editor left half done is rolled back before anything reads the game.
     recover_interrupted_commit(registry_game_directory());
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_window_proc, 0);
+    show_dialog(IDD_MAIN, nullptr, main_window_proc);
     return 0;  // only when the window could not be created; close_editor ends the process
 }

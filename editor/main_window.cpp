@@ -1,7 +1,9 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
+#include "auto_debug.h"
 #include "cook.h"
+#include "editor/logic/icon_table.h"
 #include "export_dialog.h"
 #include "game_directory_prompt.h"
 #include "gamedata/stock_files.h"
@@ -14,12 +16,8 @@
 #include "win32ui/escape_key.h"
 #include "win32ui/message_boxes.h"
 
-static HWND main_window = nullptr;
-
-HWND main_window_handle()
-{
-    return main_window;
-}
+// The table is taller than its field: it opens at its top.
+static const ViewerLayout ICON_LIST_LAYOUT = {195, 235, 190, 215, false};
 
 void close_editor(HWND window)
 {
@@ -71,23 +69,23 @@ static void on_command(HWND window, int command)
         break;
     case IDM_RESET_GAME_ITEMS:
         if (confirmed(window, "This will reset all Game Item Files back to their original state."))
-            show_failure(window, reset_stock_files(resolve_game_directory()));
+            show_failure(window, reset_stock_files(resolve_game_directory(window)));
         break;
     case IDM_DELETE_LOCAL_CONTENT:
         if (confirmed(window, "This will delete all of the local content relative to Item Modification."))
-            show_failure(window, delete_stock_files(resolve_game_directory()));
+            show_failure(window, delete_stock_files(resolve_game_directory(window)));
         break;
     case IDM_REMOVE_ITEM:
         open_remove_item(window);
         break;
-    case IDM_ICONS_LIST:
-        open_text_viewer(ViewerMode::icon_list);
+    case IDM_ICONS_LIST:  // owned by no window, so the form stays usable beside it
+        open_text_viewer(nullptr, "Icon List", ICON_TABLE, ICON_LIST_LAYOUT);
         break;
     case IDM_AUTO_DEBUG:
-        open_text_viewer(ViewerMode::auto_debug);
+        open_auto_debug(window);
         break;
     case IDM_SET_DIRECTORY:
-        prompt_game_directory();
+        prompt_game_directory(window);
         break;
     }
 }
@@ -96,7 +94,6 @@ INT_PTR CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
 {
     switch (message) {
     case WM_INITDIALOG:
-        main_window = window;
         set_dialog_icons(window);
         // Escape in the description field would post WM_CLOSE and lose the form.
         ignore_escape(GetDlgItem(window, IDC_FOOD_DESCRIPTION));

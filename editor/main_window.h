@@ -5,8 +5,5 @@
 
 INT_PTR CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// The main window, set first thing when it is created; Cook, Export and the viewers read the form through it.
-HWND main_window_handle();
-
 // Ends the main dialog and the process with exit code 0; does not return.
 [[noreturn]] void close_editor(HWND main_window);

@@ -4,6 +4,7 @@
 #include "gamedata/item_store.h"
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
+#include "win32ui/dialogs.h"
 #include "win32ui/message_boxes.h"
 
 #include <vector>
@@ -39,15 +40,14 @@ static void remove_selected_item(HWND dialog, RemoveItemState& state)
 
 static INT_PTR CALLBACK remove_item_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto* state = reinterpret_cast<RemoveItemState*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        keep_dialog_data(dialog, lparam);
         set_dialog_icons(dialog);
-        fill_record_list(dialog, *reinterpret_cast<RemoveItemState*>(lparam));
+        fill_record_list(dialog, *dialog_data<RemoveItemState*>(dialog));
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDC_REMOVE_RECORD) remove_selected_item(dialog, *state);
+        if (LOWORD(wparam) == IDC_REMOVE_RECORD) remove_selected_item(dialog, *dialog_data<RemoveItemState*>(dialog));
         return TRUE;
     case WM_CLOSE:
         EndDialog(dialog, 0);
@@ -59,7 +59,6 @@ static INT_PTR CALLBACK remove_item_proc(HWND dialog, UINT message, WPARAM wpara
 void open_remove_item(HWND main_window)
 {
     RemoveItemState state;
-    state.game_directory = resolve_game_directory();
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_REMOVE_ITEM), main_window, remove_item_proc,
-                    reinterpret_cast<LPARAM>(&state));
+    state.game_directory = resolve_game_directory(main_window);
+    show_dialog(IDD_REMOVE_ITEM, main_window, remove_item_proc, &state);
 }

@@ -3,6 +3,7 @@
 
 #include "package/install_command.h"
 #include "package/package_format.h"
+#include "win32ui/command_run.h"
 #include "win32ui/message_boxes.h"
 
 bool read_installer_package(std::string& package)
@@ -12,12 +13,7 @@ bool read_installer_package(std::string& package)
     return false;
 }
 
-bool install_item(HWND window, const std::string& game_directory, const std::string& package)
+void install_item(HWND window, const std::string& game_directory, const std::string& package)
 {
-    EnableWindow(window, FALSE);
-    const CommandOutcome outcome = install_package_into_game(game_directory, package);
-    if (!outcome.succeeded) return refuse(window, window, outcome.message.c_str());
-    EnableWindow(window, TRUE);
-    show_message(window, outcome.message.c_str(), "Success");
-    return true;
+    run_command(window, window, [&] { return install_package_into_game(game_directory, package); });
 }

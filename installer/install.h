@@ -10,5 +10,5 @@
 bool read_installer_package(std::string& package);
 
 // Runs the install command into game_directory with the window disabled; every message is owned by
-// the window. True after "Installation Completed.", false after a refusal or a failure.
-bool install_item(HWND window, const std::string& game_directory, const std::string& package);
+// the window.
+void install_item(HWND window, const std::string& game_directory, const std::string& package);

@@ -3,12 +3,13 @@
 #include "gamedata/game_directory.h"
 #include "gamedata/transaction.h"
 #include "resource.h"
+#include "win32ui/dialogs.h"
 
 #include <windows.h>
 
 static const char* const INSTALLER_MUTEX = "Simmerlok_Installer#EFT634DKF5E";
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     // Never closed: the mutex lives exactly as long as this process.
     CreateMutexA(nullptr, FALSE, INSTALLER_MUTEX);
@@ -16,6 +17,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // A commit cut short by a killed process is undone before anything reads the game's files; what
     // cannot be undone now is reported by the next command that writes.
     recover_interrupted_commit(registry_game_directory());
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_INSTALLER), nullptr, installer_window_proc, 0);
+    show_dialog(IDD_INSTALLER, nullptr, installer_window_proc);
     return 0;  // only when the window could not be created; close_installer ends the process
 }

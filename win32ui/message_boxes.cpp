@@ -9,10 +9,3 @@ bool ask_ok_cancel(HWND owner, const char* text, const char* title)
 {
     return MessageBoxA(owner, text, title, MB_OKCANCEL | MB_TOPMOST) == IDOK;
 }
-
-bool refuse(HWND window, HWND owner, const char* text)
-{
-    show_message(owner, text, "Error");
-    EnableWindow(window, TRUE);
-    return false;
-}
