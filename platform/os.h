@@ -3,6 +3,7 @@
 // converted. Every function reports failure with false or an empty result; none throws.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ struct FileError {
 // or when there is not memory enough to hold it.
 bool read_file(const std::string& path, std::string& bytes, FileError& error);
 bool read_file(const std::string& path, std::string& bytes);
+
+// The size of an existing file. False when it cannot be looked at (missing, a directory, no access).
+bool file_size(const std::string& path, uint64_t& size, FileError& error);
+
+// Reads size bytes from offset of a file into bytes without reading the rest (archives run to GBs);
+// fewer only where the file ends first. False when the file cannot be opened or read, or when there
+// is not memory enough for size bytes.
+bool read_file_range(const std::string& path, uint64_t offset, size_t size, std::string& bytes, FileError& error);
 
 // Writes bytes to a temporary file beside path, then moves it over path, so that a failure leaves the
 // old file whole. Refuses (false, nothing changed) when path is a read-only file or a directory, or

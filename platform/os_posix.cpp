@@ -132,6 +132,57 @@ bool read_file(const std::string& path, std::string& bytes, FileError& error)
     return true;
 }
 
+bool file_size(const std::string& path, uint64_t& size, FileError& error)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        error = error_from_errno(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = {FileFault::directory_in_place, EISDIR};
+        return false;
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+bool read_file_range(const std::string& path, uint64_t offset, size_t size, std::string& bytes, FileError& error)
+{
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        error = error_from_errno(errno);
+        return false;
+    }
+    std::string content;
+    try {
+        content.reserve(size);
+        prepare_large_buffer(content);
+        content.resize(size);
+    } catch (const std::exception&) {
+        error = {FileFault::out_of_memory, ENOMEM};
+        close(fd);
+        return false;
+    }
+    size_t done = 0;
+    bool read_whole = true;
+    while (done < size) {
+        ssize_t n = pread(fd, &content[done], size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = error_from_errno(errno);
+            read_whole = false;
+        }
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (!read_whole) return false;
+    content.resize(done);
+    bytes.swap(content);
+    return true;
+}
+
 bool is_read_only(const std::string& path)
 {
     struct stat info;

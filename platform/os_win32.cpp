@@ -97,6 +97,62 @@ bool read_file(const std::string& path, std::string& bytes, FileError& error)
     return true;
 }
 
+bool file_size(const std::string& path, uint64_t& size, FileError& error)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        error = last_error();
+        return false;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        error = {FileFault::directory_in_place, ERROR_DIRECTORY};
+        return false;
+    }
+    size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
+bool read_file_range(const std::string& path, uint64_t offset, size_t size, std::string& bytes, FileError& error)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = last_error();
+        return false;
+    }
+    std::string content;
+    try {
+        content.resize(size);
+    } catch (const std::exception&) {
+        error = {FileFault::out_of_memory, ERROR_NOT_ENOUGH_MEMORY};
+        CloseHandle(file);
+        return false;
+    }
+    size_t done = 0;
+    bool read_whole = true;
+    while (done < size) {
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset + done);
+        at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        DWORD want = static_cast<DWORD>(size - done > 0x40000000 ? 0x40000000 : size - done);
+        DWORD got = 0;
+        if (!ReadFile(file, &content[done], want, &got, &at)) {
+            if (GetLastError() != ERROR_HANDLE_EOF) {
+                error = last_error();
+                read_whole = false;
+            }
+            break;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    CloseHandle(file);
+    if (!read_whole) return false;
+    content.resize(done);
+    bytes.swap(content);
+    return true;
+}
+
 static DWORD attributes_of(const std::string& path)
 {
     return GetFileAttributesA(path.c_str());
