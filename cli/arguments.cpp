@@ -55,9 +55,9 @@ bool parse_command_line(const std::vector<std::string>& arguments, const Argumen
             return false;
         }
     }
-    if (line.positional.size() != rules.positional) {
-        error = "expected " + std::to_string(rules.positional) + " argument" + (rules.positional == 1 ? "" : "s") +
-                ", got " + std::to_string(line.positional.size());
+    if (line.positional.size() < rules.positional || (line.positional.size() > rules.positional && !rules.more_positional)) {
+        error = "expected " + std::string(rules.more_positional ? "at least " : "") + std::to_string(rules.positional) +
+                " argument" + (rules.positional == 1 ? "" : "s") + ", got " + std::to_string(line.positional.size());
         return false;
     }
     return true;

@@ -9,9 +9,10 @@
 #include <vector>
 
 struct ArgumentRules {
-    size_t positional = 0;                // exactly this many
+    size_t positional = 0;                // exactly this many (at least, with more_positional)
     std::vector<std::string> flags;       // e.g. "--json"
     std::vector<std::string> options;     // e.g. "--game", each followed by its value
+    bool more_positional = false;         // any number of further positionals (file names)
 };
 
 struct CommandLine {

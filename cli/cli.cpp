@@ -64,6 +64,22 @@ const Command COMMANDS[] = {
      "Writes the six configuration files back from the game's own copies Simmerlok kept (else the\n"
      "copies it carries) and forgets every item record. Without --yes nothing is done (exit status 2).\n",
      {0, {"--yes"}, {"--game"}}, reset_command},
+    {"archive list", "ARCHIVE [--json]", "list the files inside one of the game's archives (gamedata.db*)",
+     "One line per file in the archive's table order: its name as the archive stores it (backslashes,\n"
+     "without the folder the game mounts it under), a tab, its size. Folders are left out.\n"
+     "  --json   one array of objects with name, size and packed_size\n",
+     {1, {"--json"}, {}}, archive_list_command},
+    {"archive extract", "ARCHIVE DIR [NAME...]", "write files of one of the game's archives under a folder",
+     "Writes the named files (all when none is named; a NAME as archive list prints it) under DIR,\n"
+     "folders created; a file already there is replaced, others are left alone. A stored name that\n"
+     "would leave DIR or is not a plain relative path is refused and not written; the other files\n"
+     "are, and the exit status is 1.\n",
+     {2, {}, {}, true}, archive_extract_command},
+    {"game-files", "[--game DIR] [--json]", "where the game reads each configuration file from",
+     "One line per configuration file Simmerlok edits: its path under the game directory, a tab, and\n"
+     "where the game reads it: loose, the archive that holds it (e.g. gamedata.db1), or missing.\n"
+     "  --json   one array of objects with path and source\n",
+     {0, {"--json"}, {"--game"}}, game_files_command},
     {"delete-local", "--yes [--game DIR]", "delete the six game files, as Delete Local Content",
      "Deletes the six configuration files and every item record; the game then reads its own packed\n"
      "files. Without --yes nothing is done (exit status 2).\n",
@@ -86,6 +102,21 @@ void print_command_help(const Command& command, std::ostream& out)
         if (option == "--game") out << GAME_HELP;
 }
 
+// How many of the arguments name the command ("archive list" takes two), or 0 when they do not.
+size_t names_command(const std::string& name, const std::vector<std::string>& arguments)
+{
+    size_t words = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find(' ', start);
+        if (end == std::string::npos) end = name.size();
+        if (words >= arguments.size() || arguments[words] != name.substr(start, end - start)) return 0;
+        ++words;
+        start = end + 1;
+    }
+    return words;
+}
+
 }  // namespace
 
 int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -99,10 +130,11 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return EXIT_DONE;
     }
     for (const Command& command : COMMANDS) {
-        if (arguments[0] != command.name) continue;
+        const size_t words = names_command(command.name, arguments);
+        if (words == 0) continue;
         CommandLine line;
         std::string error;
-        if (!parse_command_line({arguments.begin() + 1, arguments.end()}, command.rules, line, error)) {
+        if (!parse_command_line({arguments.begin() + words, arguments.end()}, command.rules, line, error)) {
             err << "simmerlok-cli " << command.name << ": " << error << "\nUsage: simmerlok-cli " << command.name << " "
                 << command.usage << "\n";
             return EXIT_USAGE;

@@ -4,7 +4,9 @@
 
 #include "arguments.h"
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 int inspect_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int debug_command(const CommandLine& line, std::ostream& out, std::ostream& err);
@@ -15,3 +17,10 @@ int list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int delete_local_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int archive_list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int archive_extract_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int game_files_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+// The game directory of the command line (--game, else as game_discovery.h finds it), which must
+// exist; nothing after telling err why not.
+std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err);

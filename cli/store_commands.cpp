@@ -8,9 +8,6 @@
 #include "gamedata/item_store.h"
 #include "gamedata/stock_files.h"
 
-namespace {
-
-// The game directory of the command line, which must exist; nothing after telling why not.
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err)
 {
     std::string message;
@@ -25,6 +22,8 @@ std::optional<std::string> existing_game_directory(const CommandLine& line, std:
     }
     return game_directory;
 }
+
+namespace {
 
 // reset and delete-local change every item in the game at once: they run only when asked twice.
 bool confirmed(const CommandLine& line, const char* command, const char* what, std::ostream& err)

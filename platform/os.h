@@ -134,5 +134,12 @@ std::string program_path();
 // The names of the files (not directories) directly in a directory, sorted. Empty when it is missing.
 std::vector<std::string> files_in_directory(const std::string& path);
 
+// The names of the directories directly in a directory (not "." or ".."), sorted. Empty when it is
+// missing.
+std::vector<std::string> directories_in_directory(const std::string& path);
+
+// True when the process's standard error is a terminal (a console window on Windows).
+bool standard_error_is_terminal();
+
 // The local time now, "yyyy-mm-dd hh:mm:ss".
 std::string local_time_text();

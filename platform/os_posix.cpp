@@ -339,6 +339,27 @@ std::vector<std::string> files_in_directory(const std::string& path)
     return names;
 }
 
+std::vector<std::string> directories_in_directory(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* directory = opendir(path.c_str());
+    if (directory == nullptr) return names;
+    while (dirent* entry = readdir(directory)) {
+        struct stat info;
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (stat((path + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) names.push_back(name);
+    }
+    closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool standard_error_is_terminal()
+{
+    return isatty(STDERR_FILENO) != 0;
+}
+
 std::string local_time_text()
 {
     std::time_t now = std::time(nullptr);

@@ -100,6 +100,10 @@ TEST_F(CliTest, usage_errors_exit_2_and_help_exits_0)
         {"inspect help", {"inspect", "--help"}, 0, "Usage: simmerlok-cli inspect PACKAGE.zpk"},
         {"debug help despite a bad option", {"debug", "--bad", "-h"}, 0, "Usage: simmerlok-cli debug ITEM.item"},
         {"export help", {"export", "--help"}, 0, "--installer FILE"},
+        {"archive without its verb", {"archive", "x.db0"}, 2, "unknown command archive"},
+        {"extract without a folder", {"archive", "extract", "x.db0"}, 2, "expected at least 2 arguments, got 1"},
+        {"list with a name", {"archive", "list", "x.db0", "a.ltx"}, 2, "expected 1 argument, got 2"},
+        {"archive extract help", {"archive", "extract", "--help"}, 0, "Usage: simmerlok-cli archive extract ARCHIVE DIR [NAME...]"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -368,6 +372,7 @@ TEST_F(CliTest, program_exits_with_the_status_of_its_command)
         {"report made", "debug " + path("pie.item"), 0, "Debug: 0 Errors, 6 Warnings", "No game directory"},
         {"refused", "inspect " + path("none.zpk"), 1, "", "could not be read"},
         {"usage error", "inspect", 2, "", "expected 1 argument, got 0"},
+        {"archive unreadable", "archive list " + path("pie.item"), 1, "", "(it is not a game archive this program can read)."},
         {"help", "--help", 0, "Commands:", ""},
     };
     for (const auto& row : cases) {
@@ -536,4 +541,95 @@ TEST_F(CliTest, cook_puts_an_item_file_into_the_game_as_the_editor_does)
     EXPECT_NE(listed.out.find("Pie (cooked "), std::string::npos) << listed.out;
     EXPECT_EQ(cli({"remove", "Tart", "--game", game.path()}).status, 0);
     EXPECT_EQ(game.read("\\gamedata\\config\\misc\\trade_barman.ltx"), stock_source("trade_barman.ltx"));
+}
+
+TEST_F(CliTest, archive_list_and_extract_give_the_archives_files)
+{
+    TempDirectory game;
+    write_archived_game(game);
+    const std::string db0 = game.file("\\gamedata.db0");
+    const CliRun listed = cli({"archive", "list", db0});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    std::string expected;
+    for (const StockGameFile& file : STOCK_GAME_FILES)
+        expected += std::string(file.relative_path).substr(10) + "\t" + std::to_string(stock_source(file.source).size()) + "\n";
+    EXPECT_EQ(listed.out, expected);  // table order, folders left out, names as stored
+
+    const nlohmann::json json = nlohmann::json::parse(cli({"archive", "list", db0, "--json"}).out);
+    ASSERT_EQ(json.size(), 6u);
+    EXPECT_EQ(json[4]["name"], "config\\misc\\items.ltx");
+    EXPECT_EQ(json[4]["size"], stock_source("items.ltx").size());
+    EXPECT_LT(json[4]["packed_size"], json[4]["size"]);
+    EXPECT_EQ(json[3]["packed_size"], json[3]["size"]);
+
+    // Everything, over a folder that already holds one of the files and another file.
+    TempDirectory out;
+    out.write("/config/misc/items.ltx", "old");
+    out.write("/config/misc/mine.ltx", "mine");
+    const CliRun all = cli({"archive", "extract", db0, out.path()});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out + all.err, "");
+    for (const StockGameFile& file : STOCK_GAME_FILES)
+        EXPECT_TRUE(out.read(std::string(file.relative_path).substr(9)) == stock_source(file.source)) << file.relative_path;
+    EXPECT_EQ(out.read("/config/misc/mine.ltx"), "mine");
+
+    // Only the named ones, into a folder that does not exist yet; a name not in the archive fails.
+    TempDirectory named;
+    const std::string folder = named.path() + "/new/folder";
+    const CliRun some = cli({"archive", "extract", db0, folder, "config\\misc\\trade_dolg.ltx", "config\\misc\\none.ltx"});
+    EXPECT_EQ(some.status, 1);
+    EXPECT_EQ(some.err, "'config\\misc\\none.ltx' is not a file of '" + db0 + "'.\n");
+    EXPECT_EQ(named.tree().size(), 5u) << "four folders and the one file";
+    EXPECT_TRUE(named.read("/new/folder/config/misc/trade_dolg.ltx") == stock_source("trade_dolg.ltx"));
+
+    game.write("\\gamedata.db1", game.read("\\gamedata.db1").substr(0, 30));
+    const CliRun damaged = cli({"archive", "extract", game.file("\\gamedata.db1"), named.path()});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, "'" + game.file("\\gamedata.db1") + "' could not be read (it is damaged).\n");
+}
+
+TEST_F(CliTest, archive_extract_refuses_names_that_are_not_plain_relative_paths)
+{
+    TempDirectory scratch;
+    const std::vector<ArchiveMember> members = {
+        stored_member("..\\escaped.txt", "out"),     stored_member("a\\..\\..\\escaped.txt", "out"),
+        stored_member("c:\\escaped.txt", "out"),     stored_member("\\escaped.txt", "out"),
+        stored_member("/escaped.txt", "out"),         stored_member("a/../../escaped.txt", "out"),
+        stored_member("con\\escaped.txt", "out"),    stored_member("good\\kept.txt", "kept"),
+    };
+    scratch.write("/hostile.db0", game_archive_bytes(members));
+    scratch.make_directory("/out");
+    const CliRun run = cli({"archive", "extract", scratch.file("/hostile.db0"), scratch.file("/out")});
+    EXPECT_EQ(run.status, 1);
+    for (size_t i = 0; i + 1 < members.size(); ++i)
+        EXPECT_NE(run.err.find("'" + members[i].name + "' was not written: the name is not a plain relative path"), std::string::npos) << run.err;
+    std::map<std::string, std::string> tree = scratch.tree();
+    tree.erase("hostile.db0");
+    EXPECT_EQ(tree, (std::map<std::string, std::string>{{"out/", ""}, {"out/good/", ""}, {"out/good/kept.txt", "kept"}}));
+}
+
+TEST_F(CliTest, game_files_says_where_the_game_reads_each_configuration_file)
+{
+    TempDirectory game;
+    write_archived_game(game);
+    game.write("\\gamedata\\config\\misc\\trade_dolg.ltx", "loose");
+    const CliRun run = cli({"game-files", "--game", game.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "gamedata\\config\\misc\\trade_barman.ltx\tgamedata.db0\n"
+              "gamedata\\config\\misc\\trade_ecolog.ltx\tgamedata.db0\n"
+              "gamedata\\config\\misc\\trade_freedom.ltx\tgamedata.db0\n"
+              "gamedata\\config\\misc\\trade_dolg.ltx\tloose\n"
+              "gamedata\\config\\misc\\items.ltx\tgamedata.db1\n"
+              "gamedata\\config\\text\\eng\\string_table_enc_equipment.xml\tgamedata.db0\n");
+    const nlohmann::json json = nlohmann::json::parse(cli({"game-files", "--game", game.path(), "--json"}).out);
+    EXPECT_EQ(json[4], (nlohmann::json{{"path", "gamedata\\config\\misc\\items.ltx"}, {"source", "gamedata.db1"}}));
+
+    TempDirectory bare;
+    EXPECT_EQ(cli({"game-files", "--game", bare.path()}).out.find("items.ltx\tmissing\n") != std::string::npos, true);
+
+    game.write("\\gamedata.db1", "damaged");
+    const CliRun failed = cli({"game-files", "--game", game.path()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "'" + game.file("\\gamedata.db1") + "' could not be read (it is not a game archive this program can read).\n");
 }

@@ -1,0 +1,184 @@
+// The commands over the game's own archives: archive list and archive extract on one archive file,
+// and game-files, where the game reads each configuration file from.
+#include "cli.h"
+#include "commands.h"
+
+#include "archive/game_archive.h"
+#include "gamedata/command_outcome.h"
+#include "gamedata/configuration_files.h"
+#include "gamedata/game_files.h"
+#include "model/item_text_rules.h"
+#include "package/package_format.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <iostream>
+#include <set>
+
+namespace {
+
+// The archive's path as the player gave it, made whole with the current directory when relative,
+// so that a message names the file without doubt.
+std::string full_path(const std::string& path)
+{
+    const bool absolute = (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
+    const std::string here = current_directory();
+    if (absolute || here.empty()) return path;
+    return here + native_path("\\") + path;
+}
+
+bool open_archive(const std::string& path, GameArchive& archive, std::ostream& err)
+{
+    ArchiveError error;
+    if (open_game_archive(path, archive, error)) return true;
+    err << could_not_be("read", {full_path(path), archive_fault_reason(error)}) << "\n";
+    return false;
+}
+
+// The archive's names are a stranger's data: written only when they stay under the folder and name
+// the same file on every system.
+bool plain_relative_name(const std::string& name)
+{
+    return model_path_is_safe(name) && model_path_is_valid(name);
+}
+
+// Creates each missing folder of path, outermost first.
+bool make_directories(const std::string& path, FileError& error)
+{
+    const std::string separator = native_path("\\");
+    for (size_t end = path.find(separator, 1); ; end = path.find(separator, end + 1)) {
+        const std::string folder = path.substr(0, end);
+        if (!folder.empty() && folder.back() != ':' && !directory_exists(folder) && !create_directory(folder, error))
+            return false;
+        if (end == std::string::npos) return true;
+    }
+}
+
+// "Extracting: k of n files" on standard error when it is a terminal, once an extract has taken half
+// a second, at most five times a second.
+class Progress {
+public:
+    Progress(std::ostream& err, size_t total)
+        : err_(err), total_(total), shown_(&err == &std::cerr && standard_error_is_terminal()), start_(now())
+    {
+        last_ = start_;
+    }
+    ~Progress()
+    {
+        if (drawn_) err_ << "\n";
+    }
+    void done(size_t count)
+    {
+        if (!shown_) return;
+        const auto at = now();
+        if (at - start_ < std::chrono::milliseconds(500) || at - last_ < std::chrono::milliseconds(200)) return;
+        last_ = at;
+        drawn_ = true;
+        err_ << "\rExtracting: " << count << " of " << total_ << " files" << std::flush;
+    }
+
+private:
+    static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
+    std::ostream& err_;
+    size_t total_;
+    bool shown_;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
+int archive_list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    GameArchive archive;
+    if (!open_archive(line.positional[0], archive, err)) return EXIT_REFUSED;
+    if (line.has("--json")) {
+        nlohmann::ordered_json files = nlohmann::ordered_json::array();
+        for (const ArchiveEntry& entry : archive.entries)
+            if (!entry.folder) files.push_back({{"name", entry.name}, {"size", entry.size}, {"packed_size", entry.packed_size}});
+        // Names are in the game's ANSI code page; bytes that are not UTF-8 show as U+FFFD.
+        out << files.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+        return EXIT_DONE;
+    }
+    for (const ArchiveEntry& entry : archive.entries)
+        if (!entry.folder) out << entry.name << "\t" << entry.size << "\n";
+    return EXIT_DONE;
+}
+
+int archive_extract_command(const CommandLine& line, std::ostream&, std::ostream& err)
+{
+    const std::string& archive_path = line.positional[0];
+    const std::string& directory = line.positional[1];
+    GameArchive archive;
+    if (!open_archive(archive_path, archive, err)) return EXIT_REFUSED;
+
+    int status = EXIT_DONE;
+    const std::set<std::string> wanted(line.positional.begin() + 2, line.positional.end());
+    std::vector<const ArchiveEntry*> chosen;
+    std::set<std::string> present;
+    for (const ArchiveEntry& entry : archive.entries) {
+        if (entry.folder || (!wanted.empty() && !wanted.count(entry.name))) continue;
+        chosen.push_back(&entry);
+        present.insert(entry.name);
+    }
+    for (const std::string& name : wanted) {
+        if (present.count(name)) continue;
+        err << "'" << name << "' is not a file of '" << full_path(archive_path) << "'.\n";
+        status = EXIT_REFUSED;
+    }
+
+    Progress progress(err, chosen.size());
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const ArchiveEntry& entry = *chosen[i];
+        progress.done(i);
+        if (!plain_relative_name(entry.name)) {
+            err << "'" << entry.name << "' was not written: the name is not a plain relative path, it could "
+                << "name a file outside " << directory << ".\n";
+            status = EXIT_REFUSED;
+            continue;
+        }
+        std::string bytes;
+        ArchiveError archive_error;
+        if (!read_archive_file(archive, entry, bytes, archive_error)) {
+            err << "'" << entry.name << "' was not written: "
+                << could_not_be("read", {full_path(archive_path), archive_fault_reason(archive_error)}) << "\n";
+            status = EXIT_REFUSED;
+            continue;
+        }
+        const std::string target = directory + native_path("\\") + native_path(entry.name);
+        FileError error;
+        if (!make_directories(target.substr(0, target.rfind(native_path("\\"))), error) ||
+            !replace_file(target, bytes, &error)) {
+            err << could_not_be("written", {target, file_fault_reason(error)}) << "\n";
+            status = EXIT_REFUSED;
+        }
+    }
+    return status;
+}
+
+int game_files_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
+    GameFiles files = open_game_files(*game_directory);
+    nlohmann::ordered_json report = nlohmann::ordered_json::array();
+    std::string text;
+    for (const ConfigurationFile& file : configuration_files(*game_directory)) {
+        GameFileSource source;
+        if (std::optional<FileFailure> failure = locate_game_file(files, file.relative_path, source)) {
+            err << could_not_be("read", *failure) << "\n";
+            return EXIT_REFUSED;
+        }
+        const std::string path = std::string(file.relative_path).substr(1);  // relative: no leading backslash
+        const std::string from = source.kind == GameFileSource::loose     ? "loose"
+                                 : source.kind == GameFileSource::archive ? source.from->file_name
+                                                                          : "missing";
+        report.push_back({{"path", path}, {"source", from}});
+        text += path + "\t" + from + "\n";
+    }
+    if (line.has("--json")) out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    else out << text;
+    return EXIT_DONE;
+}
