@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Times Cook and Install against the floor measured in the same run, and Install's peak memory.
+# Times Cook and Install against the floor measured in the same run, and Install's peak memory; then
+# the game's archives: archive extract of a 256 MiB archive against its floor, with peak memory.
 #   Cook floor:    each file Cook touches read once and written once through a temporary and a rename.
 #   Install floor: the same for its six configuration files, plus cp of the attachment bytes.
+#   Extract floor: the archive's table read, each file read once by offset, decompressed by liblzo2 and
+#                  written once as above.
 # Native Release build without sanitizers; RUNS runs of every case, interleaved; medians printed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -40,6 +43,11 @@ for mib in 1 16 64; do
   head -c $((mib * 1048576)) /dev/urandom >"$WORK/attachment-$mib.bin"
 done
 
+# LZO1X text and stored random bytes, 8 MiB files: the largest file is 8 MiB.
+ARCHIVE_MIB=256
+LARGEST_FILE=$((8 * 1048576))
+"$TOOL" make-archive "$WORK/bench.db0" "$ARCHIVE_MIB"
+
 declare -A samples
 add() { samples[$1]+="$2"$'\n'; }
 fresh_game() { rm -rf "$WORK/game"; cp -r "$WORK/pristine-$1" "$WORK/game"; }
@@ -69,6 +77,19 @@ for run in $(seq "$RUNS"); do
   done
 done
 
+for run in $(seq "$RUNS"); do
+  rm -rf "$WORK/extract"
+  add extract "$(elapsed "$TOOL" extract "$WORK/bench.db0" "$WORK/extract")"
+  rm -rf "$WORK/extract"
+  add extract-floor "$(elapsed "$TOOL" extract-floor "$WORK/bench.db0" "$WORK/extract")"
+  if [ "$run" = 1 ]; then
+    rm -rf "$WORK/extract"
+    peak=$("$TOOL" extract "$WORK/bench.db0" "$WORK/extract")
+    add extract-peak "$(echo "scale=1; ($peak - $LARGEST_FILE) / 1048576" | bc)"
+  fi
+done
+rm -rf "$WORK/extract"
+
 med() { printf '%s' "${samples[$1]}" | median; }
 ratio() { echo "scale=2; $1 / $2" | bc; }
 
@@ -87,3 +108,7 @@ for mib in 1 16 64; do
     "$mib" "$i" "$floor" "$f" "$p" "$(ratio "$i" "$floor")" "$work" "$(ratio "$work" "$p")" "$(med "peak-$mib")"
 done
 echo "Goals: Cook <= 1.5x the floor at the modpack tier; Install's package work <= 1.5x cp at 64 MiB; peak <= 1.2x the package"
+e=$(med extract); f=$(med extract-floor)
+printf 'Archive extract %s MiB  %.4f s   floor %.4f s   ratio %sx   peak memory the largest file + %s MiB\n' \
+  "$(($(stat -c %s "$WORK/bench.db0") / 1048576))" "$e" "$f" "$(ratio "$e" "$f")" "$(med extract-peak)"
+echo "Goals: archive extract <= 1.3x its floor; peak memory <= the largest file + 32 MiB"

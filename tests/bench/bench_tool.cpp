@@ -7,17 +7,30 @@
 //   simmerlok_bench install <game dir> <package file>              Install, as the installer does it
 //   simmerlok_bench floor <file>...                                each file read once, then written
 //                                                                  once through a temporary and a rename
-// "install" prints the peak resident memory in bytes; every command fails loudly.
+//   simmerlok_bench make-archive <file> <MiB>                      a game archive of at least that size:
+//                                                                  text LZO1X-compressed by liblzo2, and
+//                                                                  random bytes stored
+//   simmerlok_bench extract <archive> <dir>                        simmerlok-cli archive extract
+//   simmerlok_bench extract-floor <archive> <dir>                  the table read, then each file read
+//                                                                  once by offset, decompressed by
+//                                                                  liblzo2 and written once as above
+// "install" and "extract" print the peak resident memory in bytes; every command fails loudly.
 #include "gamedata/cook_command.h"
 #include "package/install_command.h"
 #include "package/package_format.h"
 #include "platform/os.h"
 
+#include "archive/game_archive.h"
+#include "cli.h"
+#include "tests/support/game_archive_writer.h"
+
+#include <lzo/lzo1x.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 
@@ -106,6 +119,100 @@ static int make_package(const std::string& path, size_t mebibytes)
     return replace_file(path, package) ? 0 : fail("cannot write " + path);
 }
 
+// Text with the repeats of a configuration file, numbered so that no two blocks are alike.
+static std::string bench_text(size_t size, size_t seed)
+{
+    std::string text;
+    text.reserve(size + 256);
+    for (size_t n = seed * 1000003; text.size() < size; ++n)
+        text += "[bench_item_" + std::to_string(n) + "]:identity_immunities\r\ncost = " + std::to_string(n % 977) +
+                "\r\ninv_weight = 0." + std::to_string(n % 13) + "\r\ndescription = enc_bench_" + std::to_string(n * 7) + "\r\n";
+    text.resize(size);
+    return text;
+}
+
+static std::string random_bytes(size_t size, unsigned state)
+{
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+static void put_u32(std::ofstream& out, uint32_t value)
+{
+    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 24)};
+    out.write(bytes, 4);
+}
+
+// Written as it is made, a file at a time: chunk 0's size goes in at the end.
+static int make_archive(const std::string& path, size_t mebibytes)
+{
+    constexpr size_t FILE_SIZE = 8 << 20;
+    if (lzo_init() != LZO_E_OK) return fail("lzo_init");
+    std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    put_u32(out, 0);
+    put_u32(out, 0);
+    uint64_t data_size = 0;
+    std::string table;
+    for (size_t n = 0; 8 + data_size < (mebibytes << 20); ++n) {
+        const bool text = n % 2 == 0;
+        const std::string bytes = text ? bench_text(FILE_SIZE, n) : random_bytes(FILE_SIZE, static_cast<unsigned>(n));
+        std::string packed = bytes;
+        if (text) {
+            packed.resize(bytes.size() + bytes.size() / 16 + 64 + 3);
+            lzo_uint length = packed.size();
+            if (lzo1x_1_compress(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 reinterpret_cast<unsigned char*>(packed.data()), &length, work.data()) != LZO_E_OK)
+                return fail("lzo1x_1_compress");
+            packed.resize(length);
+        }
+        const std::string name = text ? "config\\bench\\text_" + std::to_string(n) + ".ltx"
+                                      : "textures\\bench\\noise_" + std::to_string(n) + ".dds";
+        table += archive_table_entry(name, static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(packed.size()),
+                                     crc32_of(bytes), static_cast<uint32_t>(8 + data_size));
+        out.write(packed.data(), static_cast<std::streamsize>(packed.size()));
+        data_size += packed.size();
+    }
+    const std::string chunk = table_chunk(table, TableCoding::worldwide);
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    out.seekp(4);
+    put_u32(out, static_cast<uint32_t>(data_size));
+    return out.good() ? 0 : fail("cannot write " + path);
+}
+
+static int extract_floor(const std::string& archive_path, const std::string& directory)
+{
+    GameArchive archive;
+    ArchiveError error;
+    if (!open_game_archive(archive_path, archive, error) || lzo_init() != LZO_E_OK) return fail("cannot open " + archive_path);
+    for (const ArchiveEntry& entry : archive.entries) {
+        if (entry.folder) continue;
+        std::string packed;
+        FileError file_error;
+        if (!read_file_range(archive_path, entry.offset, entry.packed_size, packed, file_error)) return fail("read");
+        std::string bytes;
+        if (entry.size == entry.packed_size) {
+            bytes.swap(packed);
+        } else {
+            bytes.resize(entry.size);
+            lzo_uint length = bytes.size();
+            if (lzo1x_decompress_safe(reinterpret_cast<const unsigned char*>(packed.data()), packed.size(),
+                                      reinterpret_cast<unsigned char*>(bytes.data()), &length, nullptr) != LZO_E_OK)
+                return fail("lzo1x_decompress_safe " + entry.name);
+        }
+        std::string path = directory + "/" + native_path(entry.name);
+        for (size_t slash = path.find('/', directory.size() + 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+            create_directory(path.substr(0, slash));
+        if (!replace_file(path, bytes)) return fail("cannot write " + path);
+    }
+    return 0;
+}
+
 static long peak_resident_bytes()
 {
     struct rusage usage;
@@ -127,6 +234,13 @@ int main(int argc, char** argv)
         if (!load_package(argv[3], package)) return fail("Failed to Alloc Bytes.");
         CommandOutcome outcome = install_package_into_game(argv[2], package);
         if (!outcome.succeeded) return fail(outcome.message);
+        std::printf("%ld\n", peak_resident_bytes());
+        return 0;
+    }
+    if (command == "make-archive" && argc == 4) return make_archive(argv[2], std::stoul(argv[3]));
+    if (command == "extract-floor" && argc == 4) return extract_floor(argv[2], argv[3]);
+    if (command == "extract" && argc == 4) {
+        if (run_cli({"archive", "extract", argv[2], argv[3]}, std::cout, std::cerr) != 0) return 1;
         std::printf("%ld\n", peak_resident_bytes());
         return 0;
     }

@@ -214,21 +214,33 @@ ArchiveMember stored_member(std::string name, std::string bytes)
     return {std::move(name), std::move(bytes), std::string()};
 }
 
+std::string archive_table_entry(const std::string& name, uint32_t size, uint32_t packed_size, uint32_t crc,
+                                uint32_t offset)
+{
+    std::string entry;
+    const uint16_t rest = static_cast<uint16_t>(16 + name.size());
+    entry.push_back(static_cast<char>(rest & 0xFF));
+    entry.push_back(static_cast<char>(rest >> 8));
+    put_u32(entry, size);
+    put_u32(entry, packed_size);
+    put_u32(entry, crc);
+    entry += name;
+    put_u32(entry, offset);
+    return entry;
+}
+
 std::string archive_table(const std::vector<ArchiveMember>& members, const std::vector<uint32_t>& offsets)
 {
     std::string table;
     for (size_t i = 0; i < members.size(); ++i) {
         const ArchiveMember& member = members[i];
-        const bool folder = !member.name.empty() && member.name.back() == '\\';
+        if (!member.name.empty() && member.name.back() == '\\') {
+            table += archive_table_entry(member.name, 0, 0, 0, 0);
+            continue;
+        }
         const std::string& packed = member.packed.empty() ? member.bytes : member.packed;
-        const uint16_t rest = static_cast<uint16_t>(16 + member.name.size());
-        table.push_back(static_cast<char>(rest & 0xFF));
-        table.push_back(static_cast<char>(rest >> 8));
-        put_u32(table, folder ? 0 : static_cast<uint32_t>(member.bytes.size()));
-        put_u32(table, folder ? 0 : static_cast<uint32_t>(packed.size()));
-        put_u32(table, folder ? 0 : crc32_of(member.bytes));
-        table += member.name;
-        put_u32(table, folder ? 0 : offsets[i]);
+        table += archive_table_entry(member.name, static_cast<uint32_t>(member.bytes.size()),
+                                     static_cast<uint32_t>(packed.size()), crc32_of(member.bytes), offsets[i]);
     }
     return table;
 }

@@ -36,6 +36,10 @@ ArchiveMember stored_member(std::string name, std::string bytes);
 
 enum class TableCoding { worldwide, russian, unenciphered, plain };  // plain: chunk 1 without the mark
 
+// One entry of a table: the name as stored, the file's size and CRC-32, its packed size and offset.
+std::string archive_table_entry(const std::string& name, uint32_t size, uint32_t packed_size, uint32_t crc,
+                                uint32_t offset);
+
 // The table's bytes before LZHUF: one entry per member, offsets as given.
 std::string archive_table(const std::vector<ArchiveMember>& members, const std::vector<uint32_t>& offsets);
 
