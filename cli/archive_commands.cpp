@@ -43,11 +43,13 @@ bool plain_relative_name(const std::string& name)
     return model_path_is_safe(name) && model_path_is_valid(name);
 }
 
+// What separates folders in a path given to this system: Windows takes a slash as well.
+const std::string SEPARATORS = native_path("\\") + "/";
+
 // Creates each missing folder of path, outermost first.
 bool make_directories(const std::string& path, FileError& error)
 {
-    const std::string separator = native_path("\\");
-    for (size_t end = path.find(separator, 1); ; end = path.find(separator, end + 1)) {
+    for (size_t end = path.find_first_of(SEPARATORS, 1); ; end = path.find_first_of(SEPARATORS, end + 1)) {
         const std::string folder = path.substr(0, end);
         if (!folder.empty() && folder.back() != ':' && !directory_exists(folder) && !create_directory(folder, error))
             return false;
@@ -149,7 +151,7 @@ int archive_extract_command(const CommandLine& line, std::ostream&, std::ostream
         }
         const std::string target = directory + native_path("\\") + native_path(entry.name);
         FileError error;
-        if (!make_directories(target.substr(0, target.rfind(native_path("\\"))), error) ||
+        if (!make_directories(target.substr(0, target.find_last_of(SEPARATORS)), error) ||
             !replace_file(target, bytes, &error)) {
             err << could_not_be("written", {target, file_fault_reason(error)}) << "\n";
             status = EXIT_REFUSED;
