@@ -324,7 +324,8 @@ std::string program_path()
                                                                    : std::string();
 }
 
-std::vector<std::string> files_in_directory(const std::string& path)
+// The sorted names directly in a directory that are files, or directories ("." and ".." left out).
+static std::vector<std::string> names_in_directory(const std::string& path, bool directories)
 {
     std::vector<std::string> names;
     DIR* directory = opendir(path.c_str());
@@ -332,27 +333,22 @@ std::vector<std::string> files_in_directory(const std::string& path)
     while (dirent* entry = readdir(directory)) {
         struct stat info;
         std::string name = entry->d_name;
-        if (stat((path + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+        if (name == "." || name == ".." || stat((path + "/" + name).c_str(), &info) != 0) continue;
+        if (directories ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) names.push_back(name);
     }
     closedir(directory);
     std::sort(names.begin(), names.end());
     return names;
 }
 
+std::vector<std::string> files_in_directory(const std::string& path)
+{
+    return names_in_directory(path, false);
+}
+
 std::vector<std::string> directories_in_directory(const std::string& path)
 {
-    std::vector<std::string> names;
-    DIR* directory = opendir(path.c_str());
-    if (directory == nullptr) return names;
-    while (dirent* entry = readdir(directory)) {
-        struct stat info;
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (stat((path + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) names.push_back(name);
-    }
-    closedir(directory);
-    std::sort(names.begin(), names.end());
-    return names;
+    return names_in_directory(path, true);
 }
 
 bool standard_error_is_terminal()

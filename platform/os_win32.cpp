@@ -329,21 +329,8 @@ std::string program_path()
     return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
 }
 
-std::vector<std::string> files_in_directory(const std::string& path)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> directories_in_directory(const std::string& path)
+// The sorted names directly in a directory that are files, or directories ("." and ".." left out).
+static std::vector<std::string> names_in_directory(const std::string& path, bool directories)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
@@ -351,11 +338,22 @@ std::vector<std::string> directories_in_directory(const std::string& path)
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         const std::string name = found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..") names.push_back(name);
+        const bool is_directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (is_directory == directories && name != "." && name != "..") names.push_back(name);
     } while (FindNextFileA(search, &found));
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> files_in_directory(const std::string& path)
+{
+    return names_in_directory(path, false);
+}
+
+std::vector<std::string> directories_in_directory(const std::string& path)
+{
+    return names_in_directory(path, true);
 }
 
 bool standard_error_is_terminal()
