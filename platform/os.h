@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 // The longest full path the programs handle (a 260-character buffer with its terminator).
 constexpr size_t MAX_GAME_PATH = 259;
@@ -48,6 +49,43 @@ bool file_size(const std::string& path, uint64_t& size, FileError& error);
 // fewer only where the file ends first. False when the file cannot be opened or read, or when there
 // is not memory enough for size bytes.
 bool read_file_range(const std::string& path, uint64_t offset, size_t size, std::string& bytes, FileError& error);
+// A whole file mapped read-only into memory: the system pages its bytes in from its cache as they
+// are read, so a large package is neither copied nor zero-filled first. The view lives as long as
+// the MappedFile; the file must not be shortened meanwhile.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    ~MappedFile();
+
+    std::string_view bytes() const { return {static_cast<const char*>(view_), size_}; }
+
+private:
+    friend bool map_file(const std::string& path, MappedFile& mapped, FileError& error);
+    void release();
+    const void* view_ = nullptr;
+    size_t size_ = 0;
+};
+
+// Maps the file at path (an empty file gives an empty view). False when it cannot be opened or
+// mapped (missing, locked, a directory, no address space left), mapped unchanged.
+bool map_file(const std::string& path, MappedFile& mapped, FileError& error);
+
+// Takes the next piece of a stream of bytes; false stops the stream (the taker says why).
+using ByteSink = std::function<bool(std::string_view)>;
+
+// Reads the file at path a piece of at most READ_CHUNK bytes at a time and gives each piece to take,
+// in order, so that memory does not grow with the file. False when it cannot be opened or read
+// (error says why), or as soon as take returns false.
+constexpr size_t READ_CHUNK = 1 << 20;
+bool read_file_in_chunks(const std::string& path, FileError& error, const ByteSink& take);
+
+// Produces a file's bytes piece by piece: gives each piece to write, in order, and returns false as
+// soon as write does.
+using ByteSource = std::function<bool(const ByteSink& write)>;
 
 // Writes bytes to a temporary file beside path, then moves it over path, so that a failure leaves the
 // old file whole. Refuses (false, nothing changed) when path is a read-only file or a directory, or
@@ -72,6 +110,8 @@ bool try_temporary_names(const std::string& path, std::string& name, FileError& 
 // Creates a file that must not exist yet and writes bytes to it; FileFault::exists when something is
 // at path. A file that cannot be written whole is removed again.
 bool create_new_file(const std::string& path, std::string_view bytes, FileError& error);
+// The same with bytes that source produces in pieces, each written as it comes.
+bool create_new_file(const std::string& path, const ByteSource& source, FileError& error);
 
 // Renames from to to in the same directory. With replace, a file at to is replaced (never a read-only
 // one); without, something at to makes it fail with FileFault::exists.

@@ -1,9 +1,11 @@
 // The parts of the OS layer built from its primitives, the same on every system: the temporary-name
-// loop shared by atomic replacement and by the transaction's set-aside originals.
+// loop shared by atomic replacement and by the transaction's set-aside originals, and what a mapped
+// file does beside mapping and unmapping.
 #include "platform/os.h"
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 // The directory part of path, separator included; empty for a bare name.
 static std::string directory_of(const std::string& path)
@@ -76,4 +78,29 @@ bool read_file(const std::string& path, std::string& bytes)
 {
     FileError ignored;
     return read_file(path, bytes, ignored);
+}
+
+bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
+{
+    return create_new_file(path, [bytes](const ByteSink& write) { return write(bytes); }, error);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : view_(std::exchange(other.view_, nullptr)), size_(std::exchange(other.size_, 0))
+{
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        view_ = std::exchange(other.view_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+MappedFile::~MappedFile()
+{
+    release();
 }

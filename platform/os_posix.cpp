@@ -14,6 +14,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <pwd.h>
+#include <utility>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,24 +91,50 @@ static void prepare_large_buffer(std::string& buffer)
 #endif
 }
 
-bool read_file(const std::string& path, std::string& bytes, FileError& error)
+// Opens a regular file for reading and gives its size; -1 when it cannot (error says why).
+static int open_for_reading(const std::string& path, size_t& size, FileError& error)
 {
     int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0) {
         error = error_from_errno(errno);
-        return false;
+        return -1;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? FileError{FileFault::directory_in_place, EISDIR} : error_from_errno(errno);
-        close(fd);
-        return false;
+    if (fstat(fd, &info) != 0) {
+        error = error_from_errno(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? FileError{FileFault::directory_in_place, EISDIR} : FileError{FileFault::other, 0};
+    } else {
+        size = static_cast<size_t>(info.st_size);
+        return fd;
     }
+    close(fd);
+    return -1;
+}
+
+// Reads up to size bytes into buffer, fewer only at the end of the file; -1 on a failure.
+static ssize_t read_some(int fd, char* buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = read(fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool read_file(const std::string& path, std::string& bytes, FileError& error)
+{
+    size_t size = 0;
+    int fd = open_for_reading(path, size, error);
+    if (fd < 0) return false;
     // One buffer of the file's size, read in place: no growing copies of a large package. Room for an
     // appended section, so that items.ltx is not copied again to grow by one.
     std::string content;
     try {
-        const size_t size = static_cast<size_t>(info.st_size);
         content.reserve(size + APPEND_ROOM);
         prepare_large_buffer(content);
         content.resize(size);
@@ -116,18 +143,14 @@ bool read_file(const std::string& path, std::string& bytes, FileError& error)
         close(fd);
         return false;
     }
-    size_t done = 0;
-    while (done < content.size()) {
-        ssize_t n = read(fd, &content[done], content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? error_from_errno(errno) : FileError{FileFault::other, EIO};
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    const ssize_t done = read_some(fd, content.data(), content.size());
+    if (done < 0) error = error_from_errno(errno);
     close(fd);
-    if (done != content.size()) return false;  // cut short or grown while read: not the whole file
+    if (done < 0) return false;
+    if (static_cast<size_t>(done) != content.size()) {  // cut short while read: not the whole file
+        error = {FileFault::other, EIO};
+        return false;
+    }
     bytes.swap(content);
     return true;
 }
@@ -183,6 +206,60 @@ bool read_file_range(const std::string& path, uint64_t offset, size_t size, std:
     return true;
 }
 
+bool read_file_in_chunks(const std::string& path, FileError& error, const ByteSink& take)
+{
+    size_t size = 0;
+    int fd = open_for_reading(path, size, error);
+    if (fd < 0) return false;
+    std::string buffer;
+    bool read = true;
+    try {
+        buffer.resize(std::min(size, READ_CHUNK));
+    } catch (const std::exception&) {
+        error = {FileFault::out_of_memory, ENOMEM};
+        read = false;
+    }
+    for (ssize_t n = 1; read && !buffer.empty() && n > 0;) {
+        n = read_some(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            error = error_from_errno(errno);
+            read = false;
+        } else if (n > 0) {
+            read = take(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        }
+    }
+    close(fd);
+    return read;
+}
+
+bool map_file(const std::string& path, MappedFile& mapped, FileError& error)
+{
+    size_t size = 0;
+    int fd = open_for_reading(path, size, error);
+    if (fd < 0) return false;
+    void* view = nullptr;
+    // Populated at once: one call instead of a page fault per 4 KiB page as the bytes are first read.
+    if (size > 0) view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    const int mapping_error = errno;
+    close(fd);
+    if (view == MAP_FAILED) {
+        error = mapping_error == ENOMEM ? FileError{FileFault::out_of_memory, ENOMEM} : error_from_errno(mapping_error);
+        return false;
+    }
+    MappedFile file;
+    file.view_ = view;
+    file.size_ = size;
+    mapped = std::move(file);
+    return true;
+}
+
+void MappedFile::release()
+{
+    if (view_ != nullptr) munmap(const_cast<void*>(view_), size_);
+    view_ = nullptr;
+    size_ = 0;
+}
+
 bool is_read_only(const std::string& path)
 {
     struct stat info;
@@ -206,14 +283,14 @@ bool on_same_volume(const std::string& a, const std::string& b)
     return stat(a.c_str(), &info_a) == 0 && stat(b.c_str(), &info_b) == 0 && info_a.st_dev == info_b.st_dev;
 }
 
-bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
+bool create_new_file(const std::string& path, const ByteSource& source, FileError& error)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) {
         error = error_from_errno(errno);
         return false;
     }
-    bool written = write_all(fd, bytes, error);
+    bool written = source([&](std::string_view piece) { return write_all(fd, piece, error); });
     if (close(fd) != 0 && written) {
         error = error_from_errno(errno);
         written = false;

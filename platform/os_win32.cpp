@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 std::string native_path(const std::string& path)
 {
@@ -63,35 +64,59 @@ static bool write_all(HANDLE file, std::string_view bytes, FileError& error)
     return true;
 }
 
-bool read_file(const std::string& path, std::string& bytes, FileError& error)
+// Opens a file for reading and gives its size; INVALID_HANDLE_VALUE when it cannot (error says why).
+static HANDLE open_for_reading(const std::string& path, size_t& size, FileError& error)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = directory_exists(path) ? FileError{FileFault::directory_in_place, GetLastError()} : last_error();
-        return false;
+        return file;
     }
-    LARGE_INTEGER size;
+    LARGE_INTEGER length;
+    if (GetFileSizeEx(file, &length)) {
+        size = static_cast<size_t>(length.QuadPart);
+        return file;
+    }
+    error = last_error();
+    CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Reads up to size bytes into buffer, fewer only at the end of the file; false on a failure.
+static bool read_some(HANDLE file, char* buffer, size_t size, size_t& done, FileError& error)
+{
+    done = 0;
+    while (done < size) {
+        DWORD want = static_cast<DWORD>(size - done > 0x40000000 ? 0x40000000 : size - done);
+        DWORD got = 0;
+        if (!ReadFile(file, buffer + done, want, &got, nullptr)) {
+            error = last_error();
+            return false;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    return true;
+}
+
+bool read_file(const std::string& path, std::string& bytes, FileError& error)
+{
+    size_t size = 0;
+    HANDLE file = open_for_reading(path, size, error);
+    if (file == INVALID_HANDLE_VALUE) return false;
     std::string content;
-    bool read = GetFileSizeEx(file, &size) != 0;
-    if (!read) error = last_error();
+    bool read = true;
     try {
-        if (read) content.resize(static_cast<size_t>(size.QuadPart));
+        content.resize(size);
     } catch (const std::exception&) {  // bad_alloc or length_error: the file does not fit in memory
         error = {FileFault::out_of_memory, ERROR_NOT_ENOUGH_MEMORY};
         read = false;
     }
     size_t done = 0;
-    while (read && done < content.size()) {
-        DWORD want = static_cast<DWORD>(content.size() - done > 0x40000000 ? 0x40000000 : content.size() - done);
-        DWORD got = 0;
-        if (!ReadFile(file, &content[done], want, &got, nullptr) || got == 0) {
-            error = got == 0 ? FileError{FileFault::other, ERROR_HANDLE_EOF} : last_error();
-            read = false;
-        }
-        done += got;
-    }
+    read = read && read_some(file, content.data(), content.size(), done, error);
     CloseHandle(file);
+    if (read && done != content.size()) error = {FileFault::other, ERROR_HANDLE_EOF};
     if (!read || done != content.size()) return false;
     bytes.swap(content);
     return true;
@@ -153,6 +178,54 @@ bool read_file_range(const std::string& path, uint64_t offset, size_t size, std:
     return true;
 }
 
+bool read_file_in_chunks(const std::string& path, FileError& error, const ByteSink& take)
+{
+    size_t size = 0;
+    HANDLE file = open_for_reading(path, size, error);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string buffer;
+    bool read = true;
+    try {
+        buffer.resize(std::min(size, READ_CHUNK));
+    } catch (const std::exception&) {
+        error = {FileFault::out_of_memory, ERROR_NOT_ENOUGH_MEMORY};
+        read = false;
+    }
+    for (size_t done = 1; read && !buffer.empty() && done > 0;) {
+        read = read_some(file, buffer.data(), buffer.size(), done, error) &&
+               (done == 0 || take(std::string_view(buffer.data(), done)));
+    }
+    CloseHandle(file);
+    return read;
+}
+
+bool map_file(const std::string& path, MappedFile& mapped, FileError& error)
+{
+    size_t size = 0;
+    HANDLE file = open_for_reading(path, size, error);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    // A file of no bytes cannot be mapped, and needs no view.
+    HANDLE mapping = size > 0 ? CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr) : nullptr;
+    const void* view = mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    if (size > 0 && view == nullptr) error = last_error();
+    // The view keeps the mapping and the file open on its own.
+    if (mapping != nullptr) CloseHandle(mapping);
+    CloseHandle(file);
+    if (size > 0 && view == nullptr) return false;
+    MappedFile result;
+    result.view_ = view;
+    result.size_ = size;
+    mapped = std::move(result);
+    return true;
+}
+
+void MappedFile::release()
+{
+    if (view_ != nullptr) UnmapViewOfFile(view_);
+    view_ = nullptr;
+    size_ = 0;
+}
+
 static DWORD attributes_of(const std::string& path)
 {
     return GetFileAttributesA(path.c_str());
@@ -197,14 +270,14 @@ bool directory_exists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
+bool create_new_file(const std::string& path, const ByteSource& source, FileError& error)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = last_error();
         return false;
     }
-    bool written = write_all(file, bytes, error);
+    bool written = source([&](std::string_view piece) { return write_all(file, piece, error); });
     if (!CloseHandle(file) && written) {
         error = last_error();
         written = false;

@@ -1,16 +1,53 @@
-// SHA-256 (FIPS 180-4) of a byte string, so that an item record can tell whether a file it wrote is
-// still the one it wrote; the same digest `sha256sum` prints. The system's library computes it: CNG
-// (bcrypt.dll) on Windows in sha256_cng.cpp, OpenSSL's libcrypto elsewhere in sha256_openssl.cpp.
+// SHA-256 (FIPS 180-4), so that an item record can tell whether a file it wrote is still the one it
+// wrote; the same digest `sha256sum` prints. The system's library computes it: CNG (bcrypt.dll) on
+// Windows in sha256_cng.cpp, OpenSSL's libcrypto elsewhere in sha256_openssl.cpp.
 #pragma once
 
+#include "platform/os.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 constexpr size_t SHA256_DIGEST_BYTES = 32;
+
+// The digest of bytes that come in pieces (a file as it is read, an attachment as it is
+// unscrambled), so that they need not be in memory at once.
+class Sha256 {
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    // Adds the next piece; false when the library fails (finish then fails too).
+    bool add(std::string_view bytes);
+    // The digest of every piece added; false when the library failed. Call it once.
+    bool finish(unsigned char (&digest)[SHA256_DIGEST_BYTES]);
+    // The same as 64 lower-case hexadecimal digits; empty when the library failed.
+    std::string finish_hex();
+
+private:
+    struct State;  // the library's handles, in the file of each library
+    std::unique_ptr<State> state_;
+};
 
 // The digest as 64 lower-case hexadecimal digits; empty only when the system's library fails.
 std::string sha256_hex(std::string_view bytes);
 
 // The digest's bytes, from the system's library; false when it fails.
 bool sha256_digest(std::string_view bytes, unsigned char (&digest)[SHA256_DIGEST_BYTES]);
+
+// A file's size and digest, read a piece at a time so that memory does not grow with the file.
+struct FileDigest {
+    uint64_t size = 0;
+    std::string sha256;  // as sha256_hex gives it
+};
+
+// The size and digest of bytes in memory.
+FileDigest digest_of(std::string_view bytes);
+
+// False when the file cannot be read (error says why) or the library fails (FileFault::other).
+bool sha256_of_file(const std::string& path, FileDigest& digest, FileError& error);

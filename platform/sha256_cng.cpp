@@ -7,21 +7,39 @@
 
 #include <bcrypt.h>
 
-bool sha256_digest(std::string_view bytes, unsigned char (&digest)[SHA256_DIGEST_BYTES])
-{
+struct Sha256::State {
     BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) return false;
     BCRYPT_HASH_HANDLE hash = nullptr;
-    bool done = BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0));
+    bool failed = false;
+    State()
+    {
+        failed = !BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)) ||
+                 !BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0));
+    }
+    ~State()
+    {
+        if (hash != nullptr) BCryptDestroyHash(hash);
+        if (algorithm != nullptr) BCryptCloseAlgorithmProvider(algorithm, 0);
+    }
+};
+
+Sha256::Sha256() : state_(new State) {}
+
+Sha256::~Sha256() = default;
+
+bool Sha256::add(std::string_view bytes)
+{
     // BCryptHashData takes at most a ULONG of bytes a call.
     constexpr size_t CHUNK = 1u << 30;
-    for (size_t at = 0; done && at < bytes.size(); at += CHUNK) {
+    for (size_t at = 0; !state_->failed && at < bytes.size(); at += CHUNK) {
         const size_t length = bytes.size() - at < CHUNK ? bytes.size() - at : CHUNK;
-        done = BCRYPT_SUCCESS(BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data() + at)),
-                                             static_cast<ULONG>(length), 0));
+        state_->failed = !BCRYPT_SUCCESS(BCryptHashData(
+            state_->hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data() + at)), static_cast<ULONG>(length), 0));
     }
-    done = done && BCRYPT_SUCCESS(BCryptFinishHash(hash, digest, SHA256_DIGEST_BYTES, 0));
-    if (hash != nullptr) BCryptDestroyHash(hash);
-    BCryptCloseAlgorithmProvider(algorithm, 0);
-    return done;
+    return !state_->failed;
+}
+
+bool Sha256::finish(unsigned char (&digest)[SHA256_DIGEST_BYTES])
+{
+    return !state_->failed && BCRYPT_SUCCESS(BCryptFinishHash(state_->hash, digest, SHA256_DIGEST_BYTES, 0));
 }

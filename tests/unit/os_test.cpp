@@ -74,6 +74,74 @@ TEST(os_test, read_file_reads_all_bytes_and_refuses_missing_and_directories)
     EXPECT_FALSE(read_file(dir.file("\\d"), read));
 }
 
+// A package is mapped rather than read; a replaced file is read a piece at a time. Both give every
+// byte, and fail as read_file does.
+TEST(os_test, mapped_and_chunked_reads_give_every_byte_and_refuse_missing_and_directories)
+{
+    TempDirectory dir;
+    // Two whole pieces and a part, so the last short piece counts too.
+    std::string bytes(2 * READ_CHUNK + 12345, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    dir.write("\\big.bin", bytes);
+    dir.write("\\empty.bin", "");
+    dir.make_directory("\\d");
+
+    FileError error;
+    MappedFile mapped;
+    ASSERT_TRUE(map_file(dir.file("\\big.bin"), mapped, error));
+    EXPECT_TRUE(mapped.bytes() == bytes);
+    MappedFile moved = std::move(mapped);
+    EXPECT_TRUE(mapped.bytes().empty());
+    EXPECT_TRUE(moved.bytes() == bytes);
+    ASSERT_TRUE(map_file(dir.file("\\empty.bin"), mapped, error));
+    EXPECT_TRUE(mapped.bytes().empty());
+
+    std::string pieces;
+    std::vector<size_t> sizes;
+    ASSERT_TRUE(read_file_in_chunks(dir.file("\\big.bin"), error, [&](std::string_view piece) {
+        pieces += piece;
+        sizes.push_back(piece.size());
+        return true;
+    }));
+    EXPECT_TRUE(pieces == bytes);
+    EXPECT_EQ(sizes, (std::vector<size_t>{READ_CHUNK, READ_CHUNK, 12345}));
+    size_t calls = 0;
+    EXPECT_FALSE(read_file_in_chunks(dir.file("\\big.bin"), error, [&](std::string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2u);  // a taker that says stop is not called again
+    EXPECT_TRUE(read_file_in_chunks(dir.file("\\empty.bin"), error, [](std::string_view) { return false; }));
+
+    struct { const char* name; const char* path; FileFault fault; } refused[] = {
+        {"missing", "\\nothing", FileFault::missing},
+        {"directory", "\\d", FileFault::directory_in_place},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        error = {};
+        EXPECT_FALSE(map_file(dir.file(row.path), moved, error));
+        EXPECT_EQ(error.fault, row.fault);
+        EXPECT_TRUE(moved.bytes() == bytes);  // unchanged by a failure
+        error = {};
+        EXPECT_FALSE(read_file_in_chunks(dir.file(row.path), error, [](std::string_view) { return true; }));
+        EXPECT_EQ(error.fault, row.fault);
+    }
+}
+
+// The commit writes an unscrambled attachment to its temporary as it is produced.
+TEST(os_test, new_file_from_pieces_holds_them_in_order_and_is_gone_when_a_piece_fails)
+{
+    TempDirectory dir;
+    FileError error;
+    ASSERT_TRUE(create_new_file(dir.file("\\a.bin"), [](const ByteSink& write) {
+        return write("one") && write(std::string_view("\0two", 4)) && write("") && write("three");
+    }, error));
+    EXPECT_EQ(dir.read("\\a.bin"), std::string("one\0twothree", 12));
+    EXPECT_FALSE(create_new_file(dir.file("\\a.bin"), [](const ByteSink& write) { return write("x"); }, error));
+    EXPECT_EQ(error.fault, FileFault::exists);
+    EXPECT_EQ(dir.read("\\a.bin"), std::string("one\0twothree", 12));
+    EXPECT_FALSE(create_new_file(dir.file("\\b.bin"), [](const ByteSink& write) { return write("x") && false; }, error));
+    EXPECT_EQ(dir.listing(""), "a.bin ");
+}
+
 // The store renames a player's file only where this says a rename can reach it.
 TEST(os_test, one_volume_holds_a_file_and_a_directory_beside_it_and_nothing_missing)
 {

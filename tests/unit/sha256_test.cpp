@@ -1,5 +1,7 @@
 #include "platform/sha256.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 TEST(sha256_test, digests_match_the_standard_and_sha256sum)
@@ -26,4 +28,30 @@ TEST(sha256_test, digests_match_the_standard_and_sha256sum)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(sha256_hex(row.input), row.digest);
     }
+}
+
+// An attachment is hashed as it is unscrambled and a replaced file as it is read: the pieces give the
+// digest of the whole, wherever they are cut.
+TEST(sha256_test, pieces_and_files_give_the_digest_of_the_whole)
+{
+    const std::string two_blocks = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+    const char* const digest = "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1";
+    for (size_t cut : {size_t(0), size_t(1), size_t(55), size_t(56)}) {
+        SCOPED_TRACE(cut);
+        Sha256 hash;
+        ASSERT_TRUE(hash.add(two_blocks.substr(0, cut)));
+        ASSERT_TRUE(hash.add(two_blocks.substr(cut)));
+        EXPECT_EQ(hash.finish_hex(), digest);
+    }
+
+    // Longer than one read: `head -c 2621440 /dev/zero | tr '\0' a | sha256sum`.
+    TempDirectory dir;
+    dir.write("\\a.bin", std::string(2621440, 'a'));
+    FileDigest file;
+    FileError error;
+    ASSERT_TRUE(sha256_of_file(dir.file("\\a.bin"), file, error));
+    EXPECT_EQ(file.size, 2621440u);
+    EXPECT_EQ(file.sha256, "b19fda75b6c96f0cd6a27a6c371352dbe76e5a5f4ac1a10fb1352df725eb04be");
+    EXPECT_FALSE(sha256_of_file(dir.file("\\missing.bin"), file, error));
+    EXPECT_EQ(error.fault, FileFault::missing);
 }
