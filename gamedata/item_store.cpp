@@ -48,17 +48,17 @@ void record_trader_lines(ItemRecord& record, const std::string& relative_path, c
     }
 }
 
-void record_attachment(ItemRecord& record, const std::string& relative_path, std::string_view bytes,
-                       const std::optional<std::string>& replaced)
+void record_attachment(ItemRecord& record, const std::string& relative_path, const FileDigest& written,
+                       const std::optional<FileDigest>& replaced)
 {
     AttachmentRecord attachment;
     attachment.relative_path = relative_path;
-    attachment.size = bytes.size();
-    attachment.sha256 = sha256_hex(bytes);
+    attachment.size = written.size;
+    attachment.sha256 = written.sha256;
     if (replaced) {
         attachment.replaced = true;
-        attachment.previous_size = replaced->size();
-        attachment.previous_sha256 = sha256_hex(*replaced);
+        attachment.previous_size = replaced->size;
+        attachment.previous_sha256 = replaced->sha256;
     }
     record.attachments.push_back(attachment);
 }
@@ -77,14 +77,13 @@ std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const 
 {
     for (size_t i = first; i < plan.changes.size(); ++i) {
         const FileChange& change = plan.changes[i];
-        std::optional<std::string> previous;
+        std::optional<FileDigest> previous;
         if (path_exists(change.path) && !directory_exists(change.path)) {
-            std::string bytes;
             FileError error;
-            if (!read_file(change.path, bytes, error)) return FileFailure{change.path, file_fault_reason(error)};
-            previous = std::move(bytes);
+            if (!sha256_of_file(change.path, previous.emplace(), error))
+                return FileFailure{change.path, file_fault_reason(error)};
         }
-        record_attachment(record, relative_to_game(game_directory, change.path), change_content(change),
+        record_attachment(record, relative_to_game(game_directory, change.path), digest_of(change_content(change)),
                           previous);
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "gamedata/item_removal.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
+#include "platform/sha256.h"
 
 #include <optional>
 #include <string_view>
@@ -34,13 +35,13 @@ bool record_string_table_entry(ItemRecord& record, const std::string& before, co
 // relative_path after the item went in.
 void record_trader_lines(ItemRecord& record, const std::string& relative_path, const std::string& after);
 
-// Records an attachment written to relative_path, and the bytes it replaces (nothing: a new file).
-void record_attachment(ItemRecord& record, const std::string& relative_path, std::string_view bytes,
-                       const std::optional<std::string>& replaced);
+// Records an attachment written to relative_path, and the file it replaces (nothing: a new file).
+void record_attachment(ItemRecord& record, const std::string& relative_path, const FileDigest& written,
+                       const std::optional<FileDigest>& replaced);
 
 // Records the attachments that plan writes from its change number first on, with the size and digest
-// of the file each of them replaces. A file that is there but cannot be read fails the whole command:
-// its bytes would be lost.
+// of the file each of them replaces, read a piece at a time (a replaced model may be as large as the
+// package). A file that is there but cannot be read fails the whole command: its bytes would be lost.
 std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const FilePlan& plan, size_t first,
                                                       const std::string& game_directory);
 

@@ -120,7 +120,7 @@ TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced
         FoodItem item = pie_item();
         item.name = name;
         ItemRecord record = new_item_record(item, HOW_INSTALLED);
-        record_attachment(record, ICONS, icon_sheet, game.read(ICONS));
+        record_attachment(record, ICONS, digest_of(icon_sheet), digest_of(game.read(ICONS)));
         FilePlan plan;
         plan_write(plan, game.file(ITEMS), game.read(ITEMS) + record.items_ltx_block);
         plan_write(plan, game.file(ICONS), icon_sheet);
