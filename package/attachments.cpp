@@ -17,13 +17,14 @@ bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem&
 
 static std::optional<FileFailure> plan_attachment(FilePlan& plan, const std::string& game_directory,
                                                   const std::string& relative_path,
-                                                  std::optional<std::string_view> bytes)
+                                                  const std::optional<PackageBytes>& bytes)
 {
     if (!bytes || bytes->empty()) return std::nullopt;
     std::optional<std::string> path = game_path(game_directory, relative_path);
     if (!path) return FileFailure{game_directory + relative_path, file_fault_reason({FileFault::path_too_long, 0})};
     plan_parent_directories(plan, game_directory, relative_path);
-    plan_write_view(plan, *path, *bytes);
+    if (bytes->key == 0) plan_write_view(plan, *path, bytes->bytes);
+    else plan_write(plan, *path, bytes->text());
     plan.changes.back().hidden_counts = true;
     return std::nullopt;
 }

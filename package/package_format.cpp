@@ -38,6 +38,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 // The description shows these fields cut to the installer's buffers.
 constexpr size_t DESCRIPTION_TEXT_LIMIT = 511;
@@ -107,6 +108,27 @@ void scramble_package(std::string& bytes)
     for (char& c : bytes) c ^= key;
 }
 
+std::string PackageBytes::text(size_t limit) const
+{
+    std::string text(bytes.substr(0, limit));
+    for (char& c : text) c ^= key;
+    return text;
+}
+
+PackageBytes stored_package(std::string_view file_bytes)
+{
+    return {file_bytes, static_cast<char>(file_bytes.size() % 256)};
+}
+
+bool unscramble_in_pieces(PackageBytes bytes, const ByteSink& write)
+{
+    if (bytes.key == 0) return write(bytes.bytes);
+    std::string piece;
+    for (size_t at = 0; at < bytes.size(); at += UNSCRAMBLE_CHUNK)
+        if (!write(piece = bytes.substr(at, UNSCRAMBLE_CHUNK).text())) return false;
+    return true;
+}
+
 bool load_package(const std::string& path, std::string& package)
 {
     std::string bytes;
@@ -116,60 +138,71 @@ bool load_package(const std::string& path, std::string& package)
     return true;
 }
 
-// What the field readers see of a package: its bytes up to the first zero byte.
-static std::string_view package_text(const std::string& package)
+bool map_package(const std::string& path, MappedFile& file)
 {
-    return std::string_view(package).substr(0, package.find('\0'));
+    MappedFile mapped;
+    FileError error;
+    if (!map_file(path, mapped, error) || mapped.bytes().empty()) return false;
+    file = std::move(mapped);
+    return true;
+}
+
+// What the field readers see of a package: its bytes up to the first zero byte.
+static PackageBytes package_text(PackageBytes package)
+{
+    return package.substr(0, package.bytes.find(package.key));
 }
 
 // Takes the field that starts at position and moves position past its separator; false (nothing
 // taken) when no separator follows, that is when the field is missing.
-static bool next_field(std::string_view text, size_t& position, std::string_view& field)
+static bool next_field(PackageBytes text, size_t& position, PackageBytes& field)
 {
-    size_t end = text.find(PACKAGE_SEPARATOR, position);
+    size_t end = text.bytes.find(static_cast<char>(PACKAGE_SEPARATOR ^ text.key), position);
     if (end == std::string_view::npos) return false;
     field = text.substr(position, end - position);
     position = end + 1;
     return true;
 }
 
-std::string package_field(const std::string& package, size_t k)
+std::string package_field(PackageBytes package, size_t k)
 {
-    std::string_view text = package_text(package);
+    PackageBytes text = package_text(package);
     size_t position = 0;
-    std::string_view field;
+    PackageBytes field;
     for (size_t i = 0; i < k; ++i)
         if (!next_field(text, position, field)) return std::string();
-    return std::string(field);
+    return field.text();
 }
 
-FoodItem package_item(const std::string& package)
+FoodItem package_item(PackageBytes package)
 {
-    std::string_view text = package_text(package);
+    PackageBytes text = package_text(package);
     size_t position = 0;
-    std::string_view fields[12];
-    for (std::string_view& field : fields) next_field(text, position, field);
+    PackageBytes fields[12];
+    for (PackageBytes& field : fields) next_field(text, position, field);
 
     FoodItem item;
-    item.name = cut_to(std::string(fields[0]), NAME_LIMIT);
-    item.weight = cut_to(std::string(fields[1]), WEIGHT_LIMIT);
-    item.cost = cut_to(std::string(fields[2]), NUMBER_LIMIT);
-    item.model = cut_to(std::string(fields[3]), MODEL_LIMIT);
-    item.description = cut_to(std::string(fields[4]), DESCRIPTION_LIMIT);
-    item.grid_width = cut_to(std::string(fields[5]), NUMBER_LIMIT);
-    item.grid_height = cut_to(std::string(fields[6]), NUMBER_LIMIT);
-    item.icon_x = cut_to(std::string(fields[7]), NUMBER_LIMIT);
-    item.icon_y = cut_to(std::string(fields[8]), NUMBER_LIMIT);
+    item.name = fields[0].text(NAME_LIMIT);
+    item.weight = fields[1].text(WEIGHT_LIMIT);
+    item.cost = fields[2].text(NUMBER_LIMIT);
+    item.model = fields[3].text(MODEL_LIMIT);
+    item.description = fields[4].text(DESCRIPTION_LIMIT);
+    item.grid_width = fields[5].text(NUMBER_LIMIT);
+    item.grid_height = fields[6].text(NUMBER_LIMIT);
+    item.icon_x = fields[7].text(NUMBER_LIMIT);
+    item.icon_y = fields[8].text(NUMBER_LIMIT);
 
     // Every reader takes a property line into a 64-character buffer and the installer holds all of
     // them in 255 characters, line feeds included: a longer line is cut, and gathering stops at the
     // first line that no longer fits whole.
+    const std::string_view end_marker = PROPERTIES_MARKER;
     size_t used = 0;
-    std::string_view line;
-    while (next_field(text, position, line) && line != PROPERTIES_MARKER) {
-        line = line.substr(0, PROPERTY_LINE_LIMIT);
+    PackageBytes field;
+    while (next_field(text, position, field) &&
+           !(field.size() == end_marker.size() && field.text() == end_marker)) {
+        const std::string line = field.text(PROPERTY_LINE_LIMIT);
         if (used + line.size() + 1 > PROPERTY_TEXT_LIMIT) break;
-        item.properties.emplace_back(line);
+        item.properties.push_back(line);
         used += line.size() + 1;
     }
     return item;
@@ -186,7 +219,7 @@ static const char* marker_of(AttachmentKind kind)
 }
 
 // Whether pattern stands at position at of bytes, zero bytes read as blanks.
-static bool matches_reading_zeros_as_blanks(std::string_view bytes, size_t at, std::string_view pattern)
+static bool matches_reading_zeros_as_blanks(PackageBytes bytes, size_t at, std::string_view pattern)
 {
     if (bytes.size() - at < pattern.size()) return false;
     for (size_t i = 0; i < pattern.size(); ++i)
@@ -194,7 +227,7 @@ static bool matches_reading_zeros_as_blanks(std::string_view bytes, size_t at, s
     return true;
 }
 
-FoundAttachments find_attachments(std::string_view package)
+FoundAttachments find_attachments(PackageBytes package)
 {
     constexpr AttachmentKind KINDS[] = {AttachmentKind::model, AttachmentKind::hud_model, AttachmentKind::icon_sheet};
     FoundAttachments found;
@@ -203,7 +236,9 @@ FoundAttachments find_attachments(std::string_view package)
     size_t unsettled = 3;
     const std::string_view markers[3] = {marker_of(KINDS[0]), marker_of(KINDS[1]), marker_of(KINDS[2])};
     // Every marker begins with "[": each "[" of the package is looked at once, for all three kinds.
-    for (size_t at = package.find('['); at != std::string_view::npos && unsettled > 0; at = package.find('[', at + 1)) {
+    const char bracket = static_cast<char>('[' ^ package.key);
+    for (size_t at = package.bytes.find(bracket); at != std::string_view::npos && unsettled > 0;
+         at = package.bytes.find(bracket, at + 1)) {
         for (size_t k = 0; k < 3; ++k) {
             const std::string_view marker = markers[k];
             if (settled[k] || !matches_reading_zeros_as_blanks(package, at, marker)) continue;
@@ -223,15 +258,10 @@ FoundAttachments find_attachments(std::string_view package)
     return found;
 }
 
-std::optional<std::string_view> find_attachment(std::string_view package, AttachmentKind kind)
+std::optional<std::string> extract_attachment(PackageBytes package, AttachmentKind kind)
 {
-    return find_attachments(package)[static_cast<size_t>(kind)];
-}
-
-std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind)
-{
-    std::optional<std::string_view> bytes = find_attachment(package, kind);
-    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+    std::optional<PackageBytes> bytes = find_attachments(package)[static_cast<size_t>(kind)];
+    return bytes ? std::optional<std::string>(bytes->text()) : std::nullopt;
 }
 
 std::optional<std::string> hud_model_path(const std::string& model_path)
@@ -267,7 +297,7 @@ bool model_path_is_safe(const std::string& model)
     }
 }
 
-std::string package_description(const std::string& package)
+std::string package_description(PackageBytes package)
 {
     std::string text = "This will add the " + cut_to(package_field(package, 1), NAME_LIMIT) +
                        " item to your S.T.A.L.K.E.R game, it will be avalible to purchase for " +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/food_item.h"
+#include "platform/os.h"
 
 #include <array>
 #include <optional>
@@ -21,6 +22,35 @@ constexpr const char* HUD_MODEL_ATTACHMENT_MARKER = "[Model HUD Attachment]";
 constexpr const char* ICON_SHEET_ATTACHMENT_MARKER = "[IconSheet Attachment]";
 
 enum class AttachmentKind { model, hud_model, icon_sheet };
+
+// A package's bytes where they lie, unscrambled only as they are read: each byte XOR key. A package
+// file's bytes are scrambled with its length (stored_package); a package in memory that was built
+// or loaded (build_package, load_package) is unscrambled, key 0.
+struct PackageBytes {
+    std::string_view bytes;
+    char key = 0;
+
+    PackageBytes(std::string_view unscrambled = {}) : bytes(unscrambled) {}
+    PackageBytes(const std::string& unscrambled) : bytes(unscrambled) {}
+    PackageBytes(const char* unscrambled) : bytes(unscrambled) {}
+    PackageBytes(std::string_view stored, char key) : bytes(stored), key(key) {}
+
+    size_t size() const { return bytes.size(); }
+    bool empty() const { return bytes.empty(); }
+    char operator[](size_t at) const { return static_cast<char>(bytes[at] ^ key); }
+    PackageBytes substr(size_t at, size_t count = std::string_view::npos) const { return {bytes.substr(at, count), key}; }
+    // The first at most limit bytes, unscrambled.
+    std::string text(size_t limit = std::string_view::npos) const;
+};
+
+// The bytes of a package file as they lie, for example mapped (map_file): scrambled with their length.
+PackageBytes stored_package(std::string_view file_bytes);
+
+// The bytes unscrambled, a piece of at most UNSCRAMBLE_CHUNK bytes at a time, each given to write in
+// order: a large attachment goes to its file without a whole copy in memory. False as soon as
+// write returns false.
+constexpr size_t UNSCRAMBLE_CHUNK = 1 << 20;
+bool unscramble_in_pieces(PackageBytes bytes, const ByteSink& write);
 
 // The characters after the last path separator (backslash or slash) up to the first "." after it:
 // C:\mods\Pie-2.0.exe gives Pie-2. A file name without a dot is taken whole.
@@ -52,25 +82,27 @@ void scramble_package(std::string& bytes);
 // Reads and unscrambles the package at path. False when it is missing, unreadable or empty.
 bool load_package(const std::string& path, std::string& package);
 
+// Maps the package file at path, to be read through stored_package(file.bytes()): nothing is copied
+// or unscrambled ahead. False when it is missing, unreadable or empty.
+bool map_package(const std::string& path, MappedFile& file);
+
 // Field k (from 1) of the package's text, which ends at its first zero byte; empty when the text has
 // fewer than k separators.
-std::string package_field(const std::string& package, size_t k);
+std::string package_field(PackageBytes package, size_t k);
 
 // The item the package carries: fields 1 to 9 cut to the record's limits, and the property lines
 // from field 13 up to the end marker (or until the fields run out), each cut to PROPERTY_LINE_LIMIT,
 // gathered while they fit into PROPERTY_TEXT_LIMIT counting a line feed per line.
-FoodItem package_item(const std::string& package);
+FoodItem package_item(PackageBytes package);
 
-// The bytes of one attached file, found in place in the package, or nothing when the package has no
-// complete attachment of that kind.
-std::optional<std::string_view> find_attachment(std::string_view package, AttachmentKind kind);
+// Every attachment of a package, indexed by AttachmentKind, found in place in one pass over it:
+// nothing for a kind the package carries no complete attachment of.
+using FoundAttachments = std::array<std::optional<PackageBytes>, 3>;
+FoundAttachments find_attachments(PackageBytes package);
 
-// Every attachment of a package, indexed by AttachmentKind, found in one pass over it.
-using FoundAttachments = std::array<std::optional<std::string_view>, 3>;
-FoundAttachments find_attachments(std::string_view package);
-
-// find_attachment as a copy.
-std::optional<std::string> extract_attachment(const std::string& package, AttachmentKind kind);
+// The bytes of one attached file, unscrambled, or nothing when the package has no complete
+// attachment of that kind.
+std::optional<std::string> extract_attachment(PackageBytes package, AttachmentKind kind);
 
 // The HUD model of a model path: its first ".ogf" becomes "_hud.ogf" and the rest is dropped.
 // Nothing when the path holds no ".ogf".
@@ -81,4 +113,4 @@ std::optional<std::string> hud_model_path(const std::string& model_path);
 bool model_path_is_safe(const std::string& model);
 
 // The installer's text about the package: item name, price, author and website, at most 511 characters.
-std::string package_description(const std::string& package);
+std::string package_description(PackageBytes package);

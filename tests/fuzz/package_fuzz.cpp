@@ -52,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(package.size() == file.size());
     for (size_t i = 0; i < size; ++i) FUZZ_CHECK((package[i] ^ file[i]) == static_cast<char>(size % 256));
 
+    // The installer reads the file's bytes as they lie, unscrambling only what it takes.
+    const PackageBytes stored = stored_package(file);
     for (size_t k = 1; k <= 16; ++k) {
         std::string field = package_field(package, k);
+        FUZZ_CHECK(package_field(stored, k) == field);
         FUZZ_CHECK(field.find(PACKAGE_SEPARATOR) == std::string::npos && field.find('\0') == std::string::npos);
         FUZZ_CHECK(field.size() < package.size());
     }
@@ -75,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool carries_model = false;
     for (AttachmentKind kind : KINDS) {
         std::optional<std::string> attachment = extract_attachment(package, kind);
+        FUZZ_CHECK(extract_attachment(stored, kind) == attachment);
         if (!attachment) continue;
         FUZZ_CHECK(attachment->size() < package.size());
         FUZZ_CHECK(package.find(*attachment) != std::string::npos);

@@ -79,6 +79,57 @@ TEST(package_format_test, packages_of_256_and_512_bytes_lie_unscrambled)
     }
 }
 
+// The installer maps the package file and unscrambles only what it reads: every reader must see
+// through the scrambling exactly what it sees in the loaded package.
+TEST(package_format_test, mapped_package_reads_as_the_loaded_one)
+{
+    // Bytes that look like the format's own: separators, zero bytes (which end the text), brackets.
+    std::string model(UNSCRAMBLE_CHUNK + UNSCRAMBLE_CHUNK / 2 + 7, '\0');
+    for (size_t i = 0; i < model.size(); ++i) model[i] = "\xF2\0[Model]x"[i % 10];
+    const std::string hud_model = "hud", icon_sheet = "x[IconSheet Attachment]\xF2";
+    const std::string package = build_package(pie_item(), "me", "none", "bob", {&model, &hud_model, &icon_sheet});
+    ASSERT_NE(package.size() % 256, 0u);
+    std::string on_disk = package;
+    scramble_package(on_disk);
+    TempDirectory directory;
+    directory.write("\\Pie.zpk", on_disk);
+    directory.write("\\empty.zpk", "");
+
+    MappedFile file;
+    EXPECT_FALSE(map_package(directory.file("\\missing.zpk"), file));
+    EXPECT_FALSE(map_package(directory.file("\\empty.zpk"), file));
+    ASSERT_TRUE(map_package(directory.file("\\Pie.zpk"), file));
+    const PackageBytes mapped = stored_package(file.bytes());
+    for (size_t k = 1; k <= 16; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(package_field(mapped, k), package_field(package, k));
+    }
+    expect_item(package_item(mapped), pie_item());
+    EXPECT_EQ(package_description(mapped), package_description(package));
+
+    const FoundAttachments found = find_attachments(mapped);
+    struct { AttachmentKind kind; const std::string& bytes; } kinds[] = {
+        {AttachmentKind::model, model}, {AttachmentKind::hud_model, hud_model}, {AttachmentKind::icon_sheet, icon_sheet}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind.kind));
+        EXPECT_EQ(extract_attachment(mapped, kind.kind), kind.bytes);
+        const std::optional<PackageBytes>& attachment = found[static_cast<size_t>(kind.kind)];
+        ASSERT_TRUE(attachment);
+        std::string pieces;
+        size_t largest = 0;
+        ASSERT_TRUE(unscramble_in_pieces(*attachment, [&](std::string_view piece) {
+            pieces += piece;
+            largest = std::max(largest, piece.size());
+            return true;
+        }));
+        EXPECT_TRUE(pieces == kind.bytes);
+        EXPECT_LE(largest, UNSCRAMBLE_CHUNK);
+    }
+    size_t calls = 0;
+    EXPECT_FALSE(unscramble_in_pieces(*found[0], [&](std::string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2u);  // stopped by the writer
+}
+
 TEST(package_format_test, missing_or_empty_package_does_not_load)
 {
     TempDirectory directory;
