@@ -2,10 +2,14 @@
 # Times Cook and Install against the floor measured in the same run, and Install's peak memory; then
 # the game's archives: archive extract of a 256 MiB archive against its floor, with peak memory.
 #   Cook floor:    each file Cook touches read once and written once through a temporary and a rename.
-#   Install floor: the same for its six configuration files, plus cp of the attachment bytes.
+#   Install floor: the same for its six configuration files, plus cp of the attachment bytes; and
+#                  its package floor: the attachment bytes read, hashed (SHA-256) and written
+#                  through a temporary and a rename, all in user memory.
 #   Extract floor: the archive's table read, each file read once by offset, decompressed by liblzo2 and
 #                  written once as above.
 # Native Release build without sanitizers; RUNS runs of every case, interleaved; medians printed.
+# With a Windows build (WINDOWS_BUILD, default build/windows) the real installer is timed under Wine
+# as well (scripts/bench_wine.sh).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$ROOT/build/bench"
@@ -51,6 +55,11 @@ LARGEST_FILE=$((8 * 1048576))
 declare -A samples
 add() { samples[$1]+="$2"$'\n'; }
 fresh_game() { rm -rf "$WORK/game"; cp -r "$WORK/pristine-$1" "$WORK/game"; }
+# A model of $2 MiB already where the bench item's model goes in game directory $1.
+place_model() {
+  mkdir -p "$1/gamedata/meshes/food/bench"
+  cp "$WORK/attachment-$2.bin" "$1/gamedata/meshes/food/bench/bench_bun.ogf"
+}
 
 for run in $(seq "$RUNS"); do
   for tier in vanilla modpack; do
@@ -68,13 +77,22 @@ for run in $(seq "$RUNS"); do
     add "config-floor-$mib" "$(elapsed "$TOOL" floor "${files[@]}")"
     rm -f "$WORK/copy.bin"
     add "cp-$mib" "$(elapsed cp "$WORK/attachment-$mib.bin" "$WORK/copy.bin")"
+    fresh_game vanilla
+    mapfile -t files < <(config_paths "$WORK/game")
+    add "copy-floor-$mib" "$(elapsed "$TOOL" copy-floor "$WORK/attachment-$mib.bin" "$WORK/copy.bin" "${files[@]}")"
     if [ "$run" = 1 ]; then
       fresh_game vanilla
       peak=$("$TOOL" install "$WORK/game" "$WORK/bench-$mib.zpk")
-      size=$(stat -c %s "$WORK/bench-$mib.zpk")
-      add "peak-$mib" "$(echo "scale=3; $peak / $size" | bc)"
+      add "peak-$mib" "$(echo "scale=3; $peak / $(stat -c %s "$WORK/bench-$mib.zpk")" | bc)"
     fi
   done
+  if [ "$run" = 1 ]; then
+    # The package's model replaces one of the same size: the replaced file is hashed too.
+    fresh_game vanilla
+    place_model "$WORK/game" 64
+    peak=$("$TOOL" install "$WORK/game" "$WORK/bench-64.zpk")
+    add "peak-replacing-64" "$(echo "scale=3; $peak / $(stat -c %s "$WORK/bench-64.zpk")" | bc)"
+  fi
 done
 
 for run in $(seq "$RUNS"); do
@@ -99,16 +117,26 @@ for tier in vanilla modpack; do
   printf 'Cook %-8s %.4f s   floor %.4f s   ratio %sx\n' "$tier" "$c" "$f" "$(ratio "$c" "$f")"
 done
 for mib in 1 16 64; do
-  i=$(med "install-$mib"); f=$(med "config-floor-$mib"); p=$(med "cp-$mib")
+  i=$(med "install-$mib"); f=$(med "config-floor-$mib"); p=$(med "cp-$mib"); c=$(med "copy-floor-$mib")
   floor=$(echo "$f + $p" | bc)
   # Install's package work: Install less the floor of its six configuration files (which also takes
-  # away the start of one process), against cp of the attachment bytes.
+  # away the start of one process), against cp of the attachment bytes and against the package
+  # floor (the copy floor less the same files' floor).
   work=$(echo "$i - $f" | bc)
-  printf 'Install %2s MiB  %.4f s   floor %.4f s (files %.4f + cp %.4f)   whole %sx   package work %.4f s = %sx cp   peak memory %sx the package\n' \
-    "$mib" "$i" "$floor" "$f" "$p" "$(ratio "$i" "$floor")" "$work" "$(ratio "$work" "$p")" "$(med "peak-$mib")"
+  copy=$(echo "$c - $f" | bc)
+  printf 'Install %2s MiB  %.4f s   floor %.4f s (files %.4f + cp %.4f)   whole %sx   package work %.4f s = %sx cp = %sx copy through memory + SHA-256 (%.4f s)   peak memory %sx the package\n' \
+    "$mib" "$i" "$floor" "$f" "$p" "$(ratio "$i" "$floor")" "$work" "$(ratio "$work" "$p")" "$(ratio "$work" "$copy")" "$copy" "$(med "peak-$mib")"
 done
-echo "Goals: Cook <= 1.5x the floor at the modpack tier; Install's package work <= 1.5x cp at 64 MiB; peak <= 1.2x the package"
+printf 'Install 64 MiB over a 64 MiB model: peak memory %sx the package\n' "$(med peak-replacing-64)"
+echo "Goals: Cook <= 1.5x the floor at the modpack tier; Install's package work <= 1.2x copy through memory + SHA-256; peak <= 1.2x the package"
 e=$(med extract); f=$(med extract-floor)
 printf 'Archive extract %s MiB  %.4f s   floor %.4f s   ratio %sx   peak memory the largest file + %s MiB\n' \
   "$(($(stat -c %s "$WORK/bench.db0") / 1048576))" "$e" "$f" "$(ratio "$e" "$f")" "$(med extract-peak)"
 echo "Goals: archive extract <= 1.3x its floor; peak memory <= the largest file + 32 MiB"
+
+WINDOWS_BUILD="${WINDOWS_BUILD:-$ROOT/build/windows}"
+if [ -f "$WINDOWS_BUILD/tests/bench/simmerlok_wine_bench.exe" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$ROOT/scripts/bench_wine.sh" "$WINDOWS_BUILD" "$WORK" "$RUNS"
+else
+  echo "Under Wine: no Windows build with tests/bench/simmerlok_wine_bench.exe in $WINDOWS_BUILD, not measured"
+fi

@@ -14,11 +14,16 @@
 //   simmerlok_bench extract-floor <archive> <dir>                  the table read, then each file read
 //                                                                  once by offset, decompressed by
 //                                                                  liblzo2 and written once as above
+//   simmerlok_bench copy-floor <file> <copy> <file>...             the same floor for the files after
+//                                                                  <copy>, then <file> read, hashed
+//                                                                  (SHA-256) and written to <copy>
+//                                                                  through a temporary and a rename
 // "install" and "extract" print the peak resident memory in bytes; every command fails loudly.
 #include "gamedata/cook_command.h"
 #include "package/install_command.h"
 #include "package/package_format.h"
 #include "platform/os.h"
+#include "platform/sha256.h"
 
 #include "archive/game_archive.h"
 #include "cli.h"
@@ -220,6 +225,16 @@ static long peak_resident_bytes()
     return usage.ru_maxrss * 1024L;
 }
 
+// Each file read once, then written once through a temporary and a rename.
+static int rewrite_each(int count, char** paths)
+{
+    for (int i = 0; i < count; ++i) {
+        std::string bytes;
+        if (!read_file(paths[i], bytes) || !replace_file(paths[i], bytes)) return fail(std::string("floor ") + paths[i]);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
@@ -244,11 +259,12 @@ int main(int argc, char** argv)
         std::printf("%ld\n", peak_resident_bytes());
         return 0;
     }
-    if (command == "floor" && argc > 2) {
-        for (int i = 2; i < argc; ++i) {
-            std::string bytes;
-            if (!read_file(argv[i], bytes) || !replace_file(argv[i], bytes)) return fail(std::string("floor ") + argv[i]);
-        }
+    if (command == "floor" && argc > 2) return rewrite_each(argc - 2, argv + 2);
+    if (command == "copy-floor" && argc > 4) {
+        if (rewrite_each(argc - 4, argv + 4) != 0) return 1;
+        std::string bytes;
+        if (!read_file(argv[2], bytes) || sha256_hex(bytes).empty() || !replace_file(argv[3], bytes))
+            return fail(std::string("copy-floor ") + argv[2]);
         return 0;
     }
     return fail("usage: see the top of bench_tool.cpp");
