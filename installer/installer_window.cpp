@@ -22,12 +22,14 @@ std::string detect_game_directory()
 
 void show_package_description(HWND window)
 {
-    std::string package;
-    if (!load_package(installer_package_path(), package)) {
+    // Mapped, not read: the description needs only the package's first fields, and the idle
+    // installer keeps nothing of a large package in memory.
+    MappedFile package;
+    if (!map_package(installer_package_path(), package)) {
         show_message(nullptr, "Failed to Alloc Bytes.", "Error");
         return;
     }
-    SetDlgItemTextA(window, IDC_DESCRIPTION, package_description(package).c_str());
+    SetDlgItemTextA(window, IDC_DESCRIPTION, package_description(stored_package(package.bytes())).c_str());
 }
 
 void close_installer(HWND window)
