@@ -65,6 +65,7 @@ public:
 
 private:
     friend bool map_file(const std::string& path, MappedFile& mapped, FileError& error);
+    MappedFile(const void* view, size_t size) : view_(view), size_(size) {}
     void release();
     const void* view_ = nullptr;
     size_t size_ = 0;

@@ -14,7 +14,6 @@
 #include <exception>
 #include <fcntl.h>
 #include <pwd.h>
-#include <utility>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,10 +245,7 @@ bool map_file(const std::string& path, MappedFile& mapped, FileError& error)
         error = mapping_error == ENOMEM ? FileError{FileFault::out_of_memory, ENOMEM} : error_from_errno(mapping_error);
         return false;
     }
-    MappedFile file;
-    file.view_ = view;
-    file.size_ = size;
-    mapped = std::move(file);
+    mapped = MappedFile(view, size);
     return true;
 }
 

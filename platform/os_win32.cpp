@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <utility>
 
 std::string native_path(const std::string& path)
 {
@@ -212,10 +211,7 @@ bool map_file(const std::string& path, MappedFile& mapped, FileError& error)
     if (mapping != nullptr) CloseHandle(mapping);
     CloseHandle(file);
     if (size > 0 && view == nullptr) return false;
-    MappedFile result;
-    result.view_ = view;
-    result.size_ = size;
-    mapped = std::move(result);
+    mapped = MappedFile(view, size);
     return true;
 }
 
