@@ -84,9 +84,9 @@ using ByteSink = std::function<bool(std::string_view)>;
 constexpr size_t READ_CHUNK = 1 << 20;
 bool read_file_in_chunks(const std::string& path, FileError& error, const ByteSink& take);
 
-// Produces a file's bytes piece by piece: gives each piece to write, in order, and returns false as
-// soon as write does.
-using ByteSource = std::function<bool(const ByteSink& write)>;
+// Produces a file's bytes piece by piece: gives each piece to write, in order. False as soon as write
+// returns false (write has set error), or when the source itself cannot go on (it sets error).
+using ByteSource = std::function<bool(const ByteSink& write, FileError& error)>;
 
 // Writes bytes to a temporary file beside path, then moves it over path, so that a failure leaves the
 // old file whole. Refuses (false, nothing changed) when path is a read-only file or a directory, or

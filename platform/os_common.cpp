@@ -82,7 +82,7 @@ bool read_file(const std::string& path, std::string& bytes)
 
 bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
 {
-    return create_new_file(path, [bytes](const ByteSink& write) { return write(bytes); }, error);
+    return create_new_file(path, [bytes](const ByteSink& write, FileError&) { return write(bytes); }, error);
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept

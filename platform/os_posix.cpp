@@ -286,7 +286,7 @@ bool create_new_file(const std::string& path, const ByteSource& source, FileErro
         error = error_from_errno(errno);
         return false;
     }
-    bool written = source([&](std::string_view piece) { return write_all(fd, piece, error); });
+    bool written = source([&](std::string_view piece) { return write_all(fd, piece, error); }, error);
     if (close(fd) != 0 && written) {
         error = error_from_errno(errno);
         written = false;

@@ -273,7 +273,7 @@ bool create_new_file(const std::string& path, const ByteSource& source, FileErro
         error = last_error();
         return false;
     }
-    bool written = source([&](std::string_view piece) { return write_all(file, piece, error); });
+    bool written = source([&](std::string_view piece) { return write_all(file, piece, error); }, error);
     if (!CloseHandle(file) && written) {
         error = last_error();
         written = false;

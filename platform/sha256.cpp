@@ -1,5 +1,7 @@
 #include "platform/sha256.h"
 
+#include <utility>
+
 std::string Sha256::finish_hex()
 {
     unsigned char digest[SHA256_DIGEST_BYTES];
@@ -26,29 +28,35 @@ bool sha256_digest(std::string_view bytes, unsigned char (&digest)[SHA256_DIGEST
     return hash.add(bytes) && hash.finish(digest);
 }
 
-FileDigest digest_of(std::string_view bytes)
-{
-    return {bytes.size(), sha256_hex(bytes)};
-}
-
-bool sha256_of_file(const std::string& path, FileDigest& digest, FileError& error)
+bool digest_of_pieces(const ByteSource& source, FileDigest& digest, FileError& error)
 {
     Sha256 hash;
     uint64_t size = 0;
     bool hashed = true;
-    const bool read = read_file_in_chunks(path, error, [&](std::string_view piece) {
-        size += piece.size();
-        return hashed = hash.add(piece);
-    });
-    if (!read) {
-        if (!hashed) error = {FileFault::other, 0};
-        return false;
-    }
-    std::string hex = hash.finish_hex();
-    if (hex.empty()) {
-        error = {FileFault::other, 0};
-        return false;
-    }
+    const bool produced = source(
+        [&](std::string_view piece) {
+            size += piece.size();
+            return hashed = hash.add(piece);
+        },
+        error);
+    std::string hex = produced ? hash.finish_hex() : std::string();
+    if (!hashed || (produced && hex.empty())) error = {FileFault::other, 0};
+    if (hex.empty()) return false;
     digest = {size, std::move(hex)};
     return true;
+}
+
+FileDigest digest_of(std::string_view bytes)
+{
+    FileDigest digest;
+    FileError ignored;
+    digest_of_pieces([bytes](const ByteSink& write, FileError&) { return write(bytes); }, digest, ignored);
+    return digest;
+}
+
+bool sha256_of_file(const std::string& path, FileDigest& digest, FileError& error)
+{
+    return digest_of_pieces(
+        [&path](const ByteSink& write, FileError& failure) { return read_file_in_chunks(path, failure, write); }, digest,
+        error);
 }

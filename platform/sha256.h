@@ -46,8 +46,12 @@ struct FileDigest {
     std::string sha256;  // as sha256_hex gives it
 };
 
-// The size and digest of bytes in memory.
+// The size and digest of the bytes source produces, hashed piece by piece. False when the source
+// fails (it says why in error) or the library does (FileFault::other).
+bool digest_of_pieces(const ByteSource& source, FileDigest& digest, FileError& error);
+
+// The size and digest of bytes in memory; an empty digest only when the library fails.
 FileDigest digest_of(std::string_view bytes);
 
-// False when the file cannot be read (error says why) or the library fails (FileFault::other).
+// Of the file at path, read a piece at a time (read_file_in_chunks); false as digest_of_pieces.
 bool sha256_of_file(const std::string& path, FileDigest& digest, FileError& error);

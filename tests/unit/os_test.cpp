@@ -131,14 +131,20 @@ TEST(os_test, new_file_from_pieces_holds_them_in_order_and_is_gone_when_a_piece_
 {
     TempDirectory dir;
     FileError error;
-    ASSERT_TRUE(create_new_file(dir.file("\\a.bin"), [](const ByteSink& write) {
+    ASSERT_TRUE(create_new_file(dir.file("\\a.bin"), [](const ByteSink& write, FileError&) {
         return write("one") && write(std::string_view("\0two", 4)) && write("") && write("three");
     }, error));
     EXPECT_EQ(dir.read("\\a.bin"), std::string("one\0twothree", 12));
-    EXPECT_FALSE(create_new_file(dir.file("\\a.bin"), [](const ByteSink& write) { return write("x"); }, error));
+    EXPECT_FALSE(create_new_file(dir.file("\\a.bin"), [](const ByteSink& write, FileError&) { return write("x"); }, error));
     EXPECT_EQ(error.fault, FileFault::exists);
     EXPECT_EQ(dir.read("\\a.bin"), std::string("one\0twothree", 12));
-    EXPECT_FALSE(create_new_file(dir.file("\\b.bin"), [](const ByteSink& write) { return write("x") && false; }, error));
+    // A source that cannot go on says why, and the file it began is gone.
+    error = {};
+    EXPECT_FALSE(create_new_file(dir.file("\\b.bin"), [](const ByteSink& write, FileError& failure) {
+        if (write("x")) failure = {FileFault::missing, 2};
+        return false;
+    }, error));
+    EXPECT_EQ(error.fault, FileFault::missing);
     EXPECT_EQ(dir.listing(""), "a.bin ");
 }
 
