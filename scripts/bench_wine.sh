@@ -11,7 +11,7 @@ WORK="$2"
 RUNS="$3"
 source "$ROOT/scripts/wine_env.sh"
 ensure_wine_prefix
-wineserver -p
+wineserver -p || true  # a server may be running already
 trap 'wineserver -k || true' EXIT
 
 HELPER="$WINDOWS_BUILD/tests/bench/simmerlok_wine_bench.exe"
