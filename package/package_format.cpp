@@ -36,6 +36,8 @@
 
 #include "platform/os.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -102,16 +104,32 @@ std::string build_package(const FoodItem& item, const std::string& author, const
     return package;
 }
 
+
+
+// to[i] = from[i] XOR key, eight bytes at a time.
+static void unscramble_into(std::string_view from, char key, char* to)
+{
+    uint64_t mask;
+    std::memset(&mask, key, sizeof mask);
+    size_t at = 0;
+    for (; at + sizeof mask <= from.size(); at += sizeof mask) {
+        uint64_t word;
+        std::memcpy(&word, from.data() + at, sizeof word);
+        word ^= mask;
+        std::memcpy(to + at, &word, sizeof word);
+    }
+    for (; at < from.size(); ++at) to[at] = static_cast<char>(from[at] ^ key);
+}
+
 void scramble_package(std::string& bytes)
 {
-    const char key = static_cast<char>(bytes.size() % 256);
-    for (char& c : bytes) c ^= key;
+    unscramble_into(bytes, static_cast<char>(bytes.size() % 256), bytes.data());
 }
 
 std::string PackageBytes::text(size_t limit) const
 {
     std::string text(bytes.substr(0, limit));
-    for (char& c : text) c ^= key;
+    unscramble_into(text, key, text.data());
     return text;
 }
 
@@ -123,9 +141,13 @@ PackageBytes stored_package(std::string_view file_bytes)
 bool unscramble_in_pieces(PackageBytes bytes, const ByteSink& write)
 {
     if (bytes.key == 0) return write(bytes.bytes);
-    std::string piece;
-    for (size_t at = 0; at < bytes.size(); at += UNSCRAMBLE_CHUNK)
-        if (!write(piece = bytes.substr(at, UNSCRAMBLE_CHUNK).text())) return false;
+    // One buffer for every piece: fresh memory for each would cost a page fault per page.
+    std::string piece(std::min(bytes.size(), UNSCRAMBLE_CHUNK), '\0');
+    for (size_t at = 0; at < bytes.size(); at += piece.size()) {
+        const std::string_view from = bytes.bytes.substr(at, piece.size());
+        unscramble_into(from, bytes.key, piece.data());
+        if (!write(std::string_view(piece.data(), from.size()))) return false;
+    }
     return true;
 }
 

@@ -49,7 +49,7 @@ PackageBytes stored_package(std::string_view file_bytes);
 // The bytes unscrambled, a piece of at most UNSCRAMBLE_CHUNK bytes at a time, each given to write in
 // order: a large attachment goes to its file without a whole copy in memory. False as soon as
 // write returns false.
-constexpr size_t UNSCRAMBLE_CHUNK = 1 << 20;
+constexpr size_t UNSCRAMBLE_CHUNK = 256 * 1024;
 bool unscramble_in_pieces(PackageBytes bytes, const ByteSink& write);
 
 // The characters after the last path separator (backslash or slash) up to the first "." after it:
