@@ -38,8 +38,8 @@ int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 int install_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     const std::string& path = line.positional[0];
-    std::string package;
-    if (!load_package(path, package)) {
+    MappedFile package;
+    if (!map_package(path, package)) {
         err << "The package " << path << " could not be read (missing, unreadable or empty).\n";
         return EXIT_REFUSED;
     }
@@ -49,5 +49,5 @@ int install_command(const CommandLine& line, std::ostream& out, std::ostream& er
         err << message << "\n";
         return EXIT_REFUSED;
     }
-    return finish(install_package_into_game(*game_directory, package), out, err);
+    return finish(install_package_into_game(*game_directory, stored_package(package.bytes())), out, err);
 }

@@ -77,14 +77,14 @@ std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const 
 {
     for (size_t i = first; i < plan.changes.size(); ++i) {
         const FileChange& change = plan.changes[i];
+        FileDigest written;
         std::optional<FileDigest> previous;
-        if (path_exists(change.path) && !directory_exists(change.path)) {
-            FileError error;
-            if (!sha256_of_file(change.path, previous.emplace(), error))
-                return FileFailure{change.path, file_fault_reason(error)};
-        }
-        record_attachment(record, relative_to_game(game_directory, change.path), digest_of(change_content(change)),
-                          previous);
+        FileError error;
+        if (!digest_of_pieces(change_content(change), written, error) ||
+            (path_exists(change.path) && !directory_exists(change.path) &&
+             !sha256_of_file(change.path, previous.emplace(), error)))
+            return FileFailure{change.path, file_fault_reason(error)};
+        record_attachment(record, relative_to_game(game_directory, change.path), written, previous);
     }
     return std::nullopt;
 }

@@ -39,9 +39,10 @@ void record_trader_lines(ItemRecord& record, const std::string& relative_path, c
 void record_attachment(ItemRecord& record, const std::string& relative_path, const FileDigest& written,
                        const std::optional<FileDigest>& replaced);
 
-// Records the attachments that plan writes from its change number first on, with the size and digest
-// of the file each of them replaces, read a piece at a time (a replaced model may be as large as the
-// package). A file that is there but cannot be read fails the whole command: its bytes would be lost.
+// Records the attachments that plan writes from its change number first on, with their size and
+// digest and those of the file each of them replaces, read now; both are hashed a piece at a time
+// (an attachment as it is unscrambled, and a replaced model may be as large as the package). A file
+// that is there but cannot be read fails the whole command: its bytes would be lost.
 std::optional<FileFailure> record_planned_attachments(ItemRecord& record, const FilePlan& plan, size_t first,
                                                       const std::string& game_directory);
 

@@ -202,6 +202,14 @@ void plan_write_view(FilePlan& plan, const std::string& path, std::string_view b
     plan.changes.push_back(std::move(change));
 }
 
+void plan_write_pieces(FilePlan& plan, const std::string& path, ByteSource source)
+{
+    FileChange change;
+    change.path = path;
+    change.produced = std::move(source);
+    plan.changes.push_back(std::move(change));
+}
+
 void plan_delete(FilePlan& plan, const std::string& path)
 {
     FileChange change;
@@ -220,9 +228,10 @@ void plan_parent_directories(FilePlan& plan, const std::string& game_directory, 
     }
 }
 
-std::string_view change_content(const FileChange& change)
+ByteSource change_content(const FileChange& change)
 {
-    return change.borrowed ? *change.borrowed : std::string_view(change.bytes);
+    if (change.produced) return change.produced;
+    return bytes_source(change.borrowed ? *change.borrowed : std::string_view(change.bytes));
 }
 
 std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan)

@@ -7,6 +7,7 @@
 //   plan.directories.push_back(full path);        // parents first; made when missing
 //   plan_write(plan, full path, std::move(bytes)); // the plan owns the bytes
 //   plan_write_view(plan, full path, view);        // bytes the caller keeps alive until the commit ends
+//   plan_write_pieces(plan, full path, source);    // bytes produced piece by piece as they are written
 //   plan_delete(plan, full path);
 //   plan.changes.back().hidden_counts = true;      // refuse a hidden or system target (attachments)
 //   plan.changes.back().keep_original_as = path;    // the target's previous bytes go there, not away
@@ -41,6 +42,9 @@ struct FileChange {
     bool remove = false;                       // delete the file instead of writing it
     std::string bytes;                         // the new content, when the plan owns it
     std::optional<std::string_view> borrowed;  // or the new content, held by the caller
+    // Or, when set, the new content produced piece by piece as the temporary is written, so that a
+    // large attachment is never whole in memory; what it reads must outlive the commit.
+    ByteSource produced;
     bool read_only_allowed = false;            // a read-only target may be replaced or deleted
     bool hidden_counts = false;                // a hidden or system target is refused
     // When not empty and free: the full path (same volume) that the target's previous bytes are
@@ -63,13 +67,14 @@ struct FileFailure {
 
 void plan_write(FilePlan& plan, const std::string& path, std::string bytes);
 void plan_write_view(FilePlan& plan, const std::string& path, std::string_view bytes);
+void plan_write_pieces(FilePlan& plan, const std::string& path, ByteSource source);
 void plan_delete(FilePlan& plan, const std::string& path);
 // Adds every directory that leads to relative_path under game_directory ("\gamedata",
 // "\gamedata\meshes", ...), parents first, each once.
 void plan_parent_directories(FilePlan& plan, const std::string& game_directory, const std::string& relative_path);
 
-// The new content of a change (empty for a deletion).
-std::string_view change_content(const FileChange& change);
+// The new content of a change as a source of pieces (none for a deletion).
+ByteSource change_content(const FileChange& change);
 
 // Carries the plan out as one. Nothing when every change is made; otherwise the first file that
 // could not be written, with every file and directory as before.

@@ -6,14 +6,15 @@
 #include "win32ui/command_run.h"
 #include "win32ui/message_boxes.h"
 
-bool read_installer_package(std::string& package)
+bool read_installer_package(MappedFile& package)
 {
-    if (load_package(installer_package_path(), package)) return true;
+    if (map_package(installer_package_path(), package)) return true;
     show_message(nullptr, "Failed to Alloc Bytes.", "Error");
     return false;
 }
 
-void install_item(HWND window, const std::string& game_directory, const std::string& package)
+void install_item(HWND window, const std::string& game_directory, const MappedFile& package)
 {
-    run_command(window, window, [&] { return install_package_into_game(game_directory, package); });
+    run_command(window, window,
+                [&] { return install_package_into_game(game_directory, stored_package(package.bytes())); });
 }

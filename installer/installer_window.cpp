@@ -42,7 +42,7 @@ static void on_install(HWND window)
 {
     const std::string game_directory = dialog_item_text(window, IDC_GAME_DIRECTORY, MAX_GAME_PATH);
 
-    std::string package;
+    MappedFile package;
     if (!read_installer_package(package)) return;
     install_item(window, game_directory, package);
 }

@@ -23,8 +23,9 @@ static std::optional<FileFailure> plan_attachment(FilePlan& plan, const std::str
     std::optional<std::string> path = game_path(game_directory, relative_path);
     if (!path) return FileFailure{game_directory + relative_path, file_fault_reason({FileFault::path_too_long, 0})};
     plan_parent_directories(plan, game_directory, relative_path);
-    if (bytes->key == 0) plan_write_view(plan, *path, bytes->bytes);
-    else plan_write(plan, *path, bytes->text());
+    plan_write_pieces(plan, *path, [bytes = *bytes](const ByteSink& write, FileError&) {
+        return unscramble_in_pieces(bytes, write);
+    });
     plan.changes.back().hidden_counts = true;
     return std::nullopt;
 }

@@ -21,10 +21,10 @@ bool package_carries_model(const FoundAttachments& found);
 // this before it writes anything.
 bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem& item);
 
-// Adds to plan the model, the HUD model and the icon sheet that the package carries, written from
-// the package's own bytes (the package must outlive the commit) to \gamedata\meshes\<item.model>, its
-// HUD path and \gamedata\textures\ui\ui_icon_equipment.dds, with every missing folder on the way. An
-// empty attachment is not written; a hidden or system target is refused by the commit. A failure
-// when a target's path is longer than MAX_GAME_PATH.
+// Adds to plan the model, the HUD model and the icon sheet that the package carries, unscrambled a
+// piece at a time as the commit writes them (the package must outlive the commit), to
+// \gamedata\meshes\<item.model>, its HUD path and \gamedata\textures\ui\ui_icon_equipment.dds, with
+// every missing folder on the way. An empty attachment is not written; a hidden or system target is
+// refused by the commit. A failure when a target's path is longer than MAX_GAME_PATH.
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
                                             const FoundAttachments& found);

@@ -30,7 +30,7 @@ std::optional<std::string> package_install_refusal(const FoundAttachments& found
     return std::nullopt;
 }
 
-CommandOutcome install_package_into_game(const std::string& game_directory, const std::string& package)
+CommandOutcome install_package_into_game(const std::string& game_directory, PackageBytes package)
 {
     const FoodItem item = package_item(package);
     if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);

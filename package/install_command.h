@@ -17,5 +17,7 @@ std::optional<std::string> package_install_refusal(const FoundAttachments& found
 // Checks the game directory, the package's model path and that the six configuration files are
 // there, rolls back an interrupted commit, refuses an item already in items.ltx, then writes the
 // item's section, string table entry, all 24 trader lines and the attachments, all or nothing. package
-// is the unscrambled package (loaded once by the caller); attachments are written from it in place.
-CommandOutcome install_package_into_game(const std::string& game_directory, const std::string& package);
+// is the package as the caller holds it, mapped and scrambled (map_package, stored_package) or
+// unscrambled in memory; its fields are read and its attachments unscrambled and written from it in
+// place, a piece at a time.
+CommandOutcome install_package_into_game(const std::string& game_directory, PackageBytes package);

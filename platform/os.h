@@ -88,6 +88,9 @@ bool read_file_in_chunks(const std::string& path, FileError& error, const ByteSi
 // returns false (write has set error), or when the source itself cannot go on (it sets error).
 using ByteSource = std::function<bool(const ByteSink& write, FileError& error)>;
 
+// A source of bytes held by the caller, given as one piece.
+ByteSource bytes_source(std::string_view bytes);
+
 // Writes bytes to a temporary file beside path, then moves it over path, so that a failure leaves the
 // old file whole. Refuses (false, nothing changed) when path is a read-only file or a directory, or
 // longer than MAX_GAME_PATH, which Windows' ANSI calls cannot reach. error, when given, says why.

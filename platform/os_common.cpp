@@ -80,9 +80,14 @@ bool read_file(const std::string& path, std::string& bytes)
     return read_file(path, bytes, ignored);
 }
 
+ByteSource bytes_source(std::string_view bytes)
+{
+    return [bytes](const ByteSink& write, FileError&) { return write(bytes); };
+}
+
 bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
 {
-    return create_new_file(path, [bytes](const ByteSink& write, FileError&) { return write(bytes); }, error);
+    return create_new_file(path, bytes_source(bytes), error);
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept

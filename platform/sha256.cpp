@@ -50,7 +50,7 @@ FileDigest digest_of(std::string_view bytes)
 {
     FileDigest digest;
     FileError ignored;
-    digest_of_pieces([bytes](const ByteSink& write, FileError&) { return write(bytes); }, digest, ignored);
+    digest_of_pieces(bytes_source(bytes), digest, ignored);
     return digest;
 }
 

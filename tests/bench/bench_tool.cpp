@@ -4,7 +4,8 @@
 //   simmerlok_bench make-game <dir> <stock dir> vanilla|modpack   the six configuration files
 //   simmerlok_bench make-package <file> <MiB>                      a package with a model of that size
 //   simmerlok_bench cook <game dir>                                Cook with traders
-//   simmerlok_bench install <game dir> <package file>              Install, as the installer does it
+//   simmerlok_bench install <game dir> <package file>              Install of the mapped package, as the
+//                                                                  installer and simmerlok-cli do it
 //   simmerlok_bench floor <file>...                                each file read once, then written
 //                                                                  once through a temporary and a rename
 //   simmerlok_bench make-archive <file> <MiB>                      a game archive of at least that size:
@@ -245,9 +246,9 @@ int main(int argc, char** argv)
         return outcome.succeeded ? 0 : fail(outcome.message);
     }
     if (command == "install" && argc == 4) {
-        std::string package;
-        if (!load_package(argv[3], package)) return fail("Failed to Alloc Bytes.");
-        CommandOutcome outcome = install_package_into_game(argv[2], package);
+        MappedFile package;
+        if (!map_package(argv[3], package)) return fail("Failed to Alloc Bytes.");
+        CommandOutcome outcome = install_package_into_game(argv[2], stored_package(package.bytes()));
         if (!outcome.succeeded) return fail(outcome.message);
         std::printf("%ld\n", peak_resident_bytes());
         return 0;

@@ -62,7 +62,11 @@ FilePlan sample_plan(const std::string& game)
                         native_path(game + "\\gamedata\\store")};
     plan_write(plan, native_path(game + "\\gamedata\\config\\a.ltx"), "new a");
     plan.changes.back().keep_original_as = native_path(game + "\\gamedata\\store\\a.ltx");
-    plan_write_view(plan, native_path(game + "\\gamedata\\meshes\\food\\pie.ogf"), PIE_OGF);
+    // Produced in pieces, as Install unscrambles an attachment into its temporary.
+    plan_write_pieces(plan, native_path(game + "\\gamedata\\meshes\\food\\pie.ogf"), [](const ByteSink& write, FileError&) {
+        const std::string_view bytes = PIE_OGF;
+        return write(bytes.substr(0, 3)) && write(bytes.substr(3));
+    });
     plan_delete(plan, native_path(game + "\\gamedata\\config\\gone.txt"));
     plan_delete(plan, native_path(game + "\\gamedata\\config\\never_there.txt"));
     plan_write(plan, native_path(game + "\\gamedata\\config\\ro.ltx"), "new ro");
