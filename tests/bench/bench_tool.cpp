@@ -212,7 +212,7 @@ static int extract_floor(const std::string& archive_path, const std::string& dir
                 return fail("lzo1x_decompress_safe " + entry.name);
         }
         std::string path = directory + "/" + native_path(entry.name);
-        for (size_t slash = path.find('/', directory.size() + 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        for (size_t slash = path.find('/', directory.size()); slash != std::string::npos; slash = path.find('/', slash + 1))
             create_directory(path.substr(0, slash));
         if (!replace_file(path, bytes)) return fail("cannot write " + path);
     }
