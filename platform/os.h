@@ -185,5 +185,9 @@ std::vector<std::string> directories_in_directory(const std::string& path);
 // True when the process's standard error is a terminal (a console window on Windows).
 bool standard_error_is_terminal();
 
+// When the file at path was last written, in seconds of the system's own epoch (only comparable with
+// another such time); false when nothing can be looked at there.
+bool last_write_time(const std::string& path, int64_t& seconds);
+
 // The local time now, "yyyy-mm-dd hh:mm:ss".
 std::string local_time_text();

@@ -429,6 +429,14 @@ bool standard_error_is_terminal()
     return isatty(STDERR_FILENO) != 0;
 }
 
+bool last_write_time(const std::string& path, int64_t& seconds)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return false;
+    seconds = static_cast<int64_t>(info.st_mtime);
+    return true;
+}
+
 std::string local_time_text()
 {
     std::time_t now = std::time(nullptr);

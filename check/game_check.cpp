@@ -1,0 +1,258 @@
+#include "check/game_check.h"
+
+#include "check/ascii_case.h"
+#include "check/ltx_configuration.h"
+#include "check/string_tables.h"
+#include "gamedata/command_outcome.h"
+#include "gamedata/game_directory.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* TRADE_FILES[] = {TRADE_BARMAN_LTX, TRADE_ECOLOG_LTX, TRADE_DOLG_LTX, TRADE_FREEDOM_LTX};
+constexpr const char* ITEM_TEXT_KEYS[] = {"inv_name", "inv_name_short", "description"};
+constexpr int ICON_CELL_PIXELS = 50;
+
+struct Where {
+    const std::string& file;
+    uint32_t line;
+};
+
+Where where(const LtxConfiguration& configuration, const LtxKey& key)
+{
+    return {configuration.files[key.file], key.line};
+}
+
+// The model file a visual names: under meshes\, ".ogf" added when missing.
+std::string model_path(std::string visual)
+{
+    for (char& c : visual)
+        if (c == '/') c = '\\';
+    const std::string lower = lower_ascii(visual);
+    if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".ogf") != 0) visual += ".ogf";
+    return std::string(MESHES_DIRECTORY) + visual;
+}
+
+struct IconCells {
+    long x, y, width, height;  // pixels
+    const LtxSection* item;
+    const LtxKey* at;          // inv_grid_x, where a finding points
+};
+
+bool overlap(const IconCells& a, const IconCells& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool same_cells(const IconCells& a, const IconCells& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The icon sheet's size in pixels from its DDS header; nothing when it is not there or no DDS.
+std::optional<std::pair<long, long>> icon_sheet_size(const GameFiles& files)
+{
+    std::string dds;
+    if (!files.read(ICON_SHEET_DDS, dds) || dds.size() < 20 || dds.compare(0, 4, "DDS ") != 0) return std::nullopt;
+    auto number = [&](size_t at) {
+        return static_cast<long>(static_cast<unsigned char>(dds[at]) | static_cast<unsigned char>(dds[at + 1]) << 8 |
+                                 static_cast<unsigned char>(dds[at + 2]) << 16 |
+                                 static_cast<unsigned long>(static_cast<unsigned char>(dds[at + 3])) << 24);
+    };
+    return std::make_pair(number(16), number(12));  // width, height
+}
+
+class ItemChecks {
+public:
+    ItemChecks(const GameFiles& files, const LtxConfiguration& configuration, const StringTables& tables,
+               FindingList& findings)
+        : files_(files), configuration_(configuration), tables_(tables), findings_(findings)
+    {
+    }
+
+    void run()
+    {
+        for (const LtxSection& section : configuration_.sections) {
+            if (find_key(section, "inv_name") == nullptr) continue;
+            check_model(section);
+            check_texts(section);
+            note_icon(section);
+        }
+        check_icons();
+    }
+
+private:
+    void check_model(const LtxSection& item)
+    {
+        const LtxKey* visual = find_key(item, "visual");
+        if (visual == nullptr) return;
+        const std::string value = ltx_value(visual->value);
+        if (value.empty()) return;
+        const std::string path = model_path(value);
+        auto known = model_exists_.find(lower_ascii(path));
+        if (known == model_exists_.end()) known = model_exists_.emplace(lower_ascii(path), files_.exists(path)).first;
+        if (known->second) return;
+        const Where at = where(configuration_, *visual);
+        findings_.add(Severity::error, at.file, at.line,
+                      "Can't find model file '" + finding_file(path) + "' (item '" + item.name + "').");
+    }
+
+    void check_texts(const LtxSection& item)
+    {
+        if (!tables_.listed) return;
+        for (const char* name : ITEM_TEXT_KEYS) {
+            const LtxKey* key = find_key(item, name);
+            if (key == nullptr) continue;
+            const std::string id = ltx_value(key->value);
+            if (id.empty() || tables_.ids_with_text.count(id) != 0) continue;
+            const Where at = where(configuration_, *key);
+            findings_.add(Severity::warning, at.file, at.line,
+                          "Text id '" + id + "' has no text in '" + tables_.language + "': the game shows the id itself.");
+        }
+    }
+
+    void note_icon(const LtxSection& item)
+    {
+        const LtxKey* keys[4] = {find_key(item, "inv_grid_x"), find_key(item, "inv_grid_y"),
+                                 find_key(item, "inv_grid_width"), find_key(item, "inv_grid_height")};
+        long cells[4];
+        for (int i = 0; i < 4; ++i) {
+            if (keys[i] == nullptr) return;
+            cells[i] = std::strtol(ltx_value(keys[i]->value).c_str(), nullptr, 10);
+        }
+        icons_.push_back({cells[0] * ICON_CELL_PIXELS, cells[1] * ICON_CELL_PIXELS, cells[2] * ICON_CELL_PIXELS,
+                          cells[3] * ICON_CELL_PIXELS, &item, keys[0]});
+    }
+
+    // Items on the very same cells share one picture on purpose; a partial overlap shows a piece of
+    // another item's picture.
+    void check_icons()
+    {
+        const std::optional<std::pair<long, long>> sheet = icon_sheet_size(files_);
+        for (size_t i = 0; i < icons_.size(); ++i) {
+            const IconCells& icon = icons_[i];
+            const Where at = where(configuration_, *icon.at);
+            const std::string cells = "Icon cells of '" + icon.item->name + "' (x " + std::to_string(icon.x / 50) + ", y " +
+                                      std::to_string(icon.y / 50) + ", " + std::to_string(icon.width / 50) + " x " +
+                                      std::to_string(icon.height / 50) + ")";
+            if (sheet && (icon.x < 0 || icon.y < 0 || icon.x + icon.width > sheet->first || icon.y + icon.height > sheet->second))
+                findings_.add(Severity::warning, at.file, at.line,
+                              cells + " lie outside the icon sheet (" + std::to_string(sheet->first) + " x " +
+                                  std::to_string(sheet->second) + " pixels).");
+            for (size_t j = 0; j < i; ++j) {
+                const IconCells& other = icons_[j];
+                if (!overlap(icon, other) || same_cells(icon, other)) continue;
+                const Where other_at = where(configuration_, *other.at);
+                findings_.add(Severity::warning, at.file, at.line,
+                              cells + " overlap those of '" + other.item->name + "' (" + finding_file(other_at.file) + ":" +
+                                  std::to_string(other_at.line) + ").");
+                break;
+            }
+        }
+    }
+
+    const GameFiles& files_;
+    const LtxConfiguration& configuration_;
+    const StringTables& tables_;
+    FindingList& findings_;
+    std::unordered_map<std::string, bool> model_exists_;
+    std::vector<IconCells> icons_;
+};
+
+bool starts_with(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// A trade file is a configuration of its own; its lists name sections of the game's configuration.
+// The trader spawns what a supplies list names, so a missing one stops the game there.
+void check_trade_file(const GameFiles& files, const char* path, const LtxConfiguration& game, FindingList& findings)
+{
+    LtxConfiguration trade;
+    if (!load_ltx_configuration(files, path, trade, findings)) return;
+    for (const LtxSection& list : trade.sections) {
+        if (list.name == "trader") continue;
+        const bool supplies = starts_with(list.name, "supplies_");
+        for (const LtxKey& key : list.keys) {
+            const std::string item = lower_ascii(key.name);
+            if (item.empty() || game.section(item) != nullptr) continue;
+            findings.add(supplies ? Severity::error : Severity::warning, trade.files[key.file], key.line,
+                         supplies ? "Can't open section '" + item + "'"
+                                  : "The list [" + list.name + "] names '" + item + "', which is no section of the game.");
+        }
+    }
+}
+
+// The line of "id = " in a record's file, where a finding about it points.
+size_t record_id_line(const std::string& game_directory, const std::string& relative_path)
+{
+    std::string text;
+    const std::optional<std::string> path = game_path(game_directory, relative_path);
+    if (!path || !read_file(native_path(*path), text)) return 1;
+    size_t found = 1;
+    for_each_line(text, [&](size_t number, std::string_view line) {
+        if (found == 1 && line.substr(0, 5) == "id = ") found = number;
+    });
+    return found;
+}
+
+void check_records(const std::vector<StoredRecord>& records, const LtxConfiguration& game, FindingList& findings,
+                   const std::string& game_directory)
+{
+    for (const StoredRecord& stored : records) {
+        if (game.section(lower_ascii(stored.record.id)) != nullptr) continue;
+        findings.add(Severity::warning, stored.relative_path, record_id_line(game_directory, stored.relative_path),
+                     "'" + record_list_line(stored.record) + "' is no longer in the game's files: no section '" +
+                         stored.record.id + "'.");
+    }
+}
+
+GameCheck checked_files(const GameFiles& files, const std::vector<StoredRecord>& records,
+                        const std::string& game_directory)
+{
+    GameCheck check;
+    LtxConfiguration game;
+    FindingList findings;
+    if (!load_ltx_configuration(files, SYSTEM_LTX, game, findings)) {
+        check.failure = "The game's configuration could not be read: '" + finding_file(SYSTEM_LTX) + "' was not found.";
+        return check;
+    }
+    const StringTables tables = load_string_tables(files, game, findings);
+    ItemChecks(files, game, tables, findings).run();
+    for (const char* trade_file : TRADE_FILES) check_trade_file(files, trade_file, game, findings);
+    check_records(records, game, findings, game_directory);
+    check.checked = true;
+    check.errors = findings.count(Severity::error);
+    check.warnings = findings.count(Severity::warning);
+    check.findings = findings.all();
+    return check;
+}
+
+}  // namespace
+
+GameCheck check_game(const std::string& game_directory)
+{
+    if (!game_directory_exists(game_directory)) {
+        GameCheck check;
+        check.failure = INSTALL_DIRECTORY_MISSING;
+        return check;
+    }
+    const std::vector<StoredRecord> records = read_item_records(game_directory);
+    GameCheck check = checked_files(loose_game_files(game_directory), records, game_directory);
+    if (check.checked) check.crash = read_crash_report(game_directory, records);
+    return check;
+}
+
+std::string game_check_text(const GameCheck& check, const char* line_end)
+{
+    if (!check.checked) return check.failure + line_end;
+    std::string text;
+    for (const Finding& finding : check.findings) text += finding_line(finding) + line_end;
+    if (check.crash) {
+        text += "The game's last crash (" + check.crash->log + "):" + line_end;
+        for (const std::string& line : check.crash->block) text += line + line_end;
+        if (!check.crash->our_item.empty()) text += check.crash->our_item + line_end;
+    }
+    return text + counts_line(check.errors, check.warnings) + line_end;
+}

@@ -1,0 +1,76 @@
+// A configuration loaded from its root .ltx file as the game's engine loads it, with every fault the
+// engine would stop on (or might misbehave on) as a finding. The engine's reading, in short:
+//
+//   #include "weapons\w_ak74.ltx"     ; relative to this file's folder, read right here
+//   [bread]:identity_immunities       ; name lower-cased; the parents' keys copied now, so each parent
+//   inv_name = bread                  ;   must be known already
+//   [bread]                           ; "Duplicate section 'bread' found." once it becomes known
+//
+// A line ends at CR or LF and holds at most 4094 bytes; it is trimmed, then cut at the first ";" (or
+// "//" before it). A section becomes known at the next header of its own file or at that file's end,
+// not earlier. Values keep their text as written; ltx_value gives what the engine makes of it.
+#pragma once
+
+#include "check/finding.h"
+#include "check/game_files.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+constexpr size_t LONGEST_LTX_LINE = 4094;
+constexpr size_t LONGEST_SAVED_SECTION_NAME = 63;  // saved games hold section names in 64 bytes
+
+struct LtxKey {
+    std::string_view name;
+    std::string_view value;  // as written, blanks and quotes included
+    uint32_t file;           // index into LtxConfiguration::files
+    uint32_t line;
+};
+
+struct LtxSection {
+    std::string name;  // lower case
+    uint32_t file;
+    uint32_t line;     // of the header
+    std::vector<LtxKey> keys;  // inherited ones first, in order; a later one overrides an earlier one
+};
+
+struct LtxConfiguration {
+    std::vector<std::string> files;        // relative paths ("\gamedata\config\system.ltx"), in reading order
+    std::deque<std::string> bytes;         // each file's bytes; the views point into them
+    std::vector<LtxSection> sections;      // in the order they became known
+    std::unordered_map<std::string, size_t> index;  // section name -> sections
+
+    const LtxSection* section(const std::string& lower_case_name) const;
+};
+
+// The key of that name that counts in section (the last one), or nullptr.
+const LtxKey* find_key(const LtxSection& section, std::string_view name);
+
+// A value as the engine keeps it: blanks dropped except between double quotes.
+std::string ltx_value(std::string_view written);
+
+// Loads the configuration whose root is root_path. False when the root itself cannot be read.
+bool load_ltx_configuration(const GameFiles& files, const std::string& root_path, LtxConfiguration& configuration,
+                            FindingList& findings);
+
+// Calls visit(line_number, line) for each line of bytes, a line ending at CR, LF or CR LF. The line
+// numbers are those an editor shows.
+template <typename Visit>
+void for_each_line(std::string_view bytes, Visit visit)
+{
+    size_t number = 1;
+    size_t start = 0;
+    while (start <= bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        if (end == bytes.size() && start == end && start != 0) break;  // no empty line after the last line end
+        visit(number, bytes.substr(start, end - start));
+        ++number;
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+}
