@@ -60,6 +60,13 @@ const Command COMMANDS[] = {
      "and trader lines, and puts back every file its attachments replaced. Nothing changes when any\n"
      "part has changed since.\n",
      {1, {}, {"--game"}}, remove_command},
+    {"check", "[--game DIR] [--json]", "what would stop the game, as the editor's Check Game",
+     "Loads the game's configuration as the game does and prints each error (the game would stop) and\n"
+     "warning with its file and line, then the last fatal error of the game's crash log, then the\n"
+     "counts. Writes nothing.\n"
+     "  --json   one JSON object: findings (severity, file, line, text), crash and the counts\n"
+     "Exit status 0 when there is no error, 1 when there is one, 2 when the game could not be checked.\n",
+     {0, {"--json"}, {"--game"}}, check_command},
     {"reset", "--yes [--game DIR]", "put the six game files back, as Reset Game Items",
      "Writes the six configuration files back from the game's own copies Simmerlok kept (else the\n"
      "copies it carries) and forgets every item record. Without --yes nothing is done (exit status 2).\n",

@@ -16,6 +16,7 @@ int install_command(const CommandLine& line, std::ostream& out, std::ostream& er
 int list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int check_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int delete_local_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int archive_list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int archive_extract_command(const CommandLine& line, std::ostream& out, std::ostream& err);

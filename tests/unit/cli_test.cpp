@@ -363,6 +363,38 @@ static std::string build_path(std::string path)
     return path;
 }
 
+TEST_F(CliTest, check_reports_the_findings_as_text_or_json_with_exit_status_1_for_an_error)
+{
+    files.write("/game/gamedata/config/system.ltx", "#include \"gone.ltx\"\r\n[" + std::string(64, 'n') + "]\r\n");
+    const std::string finding_error = "error: gamedata\\config\\system.ltx:1: Can't find include file: 'gone.ltx'.";
+    const std::string finding_warning = "warning: gamedata\\config\\system.ltx:2: Section name '" + std::string(64, 'n') +
+                                        "' is 64 bytes long: saved games keep at most 63, so a save holding this item "
+                                        "may not load.";
+    CliRun run = cli({"check", "--game", path("game")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, finding_error + "\n" + finding_warning + "\n1 error, 1 warning.\n");
+    EXPECT_EQ(run.err, "");
+
+    run = cli({"check", "--game", path("game"), "--json"});
+    EXPECT_EQ(run.status, 1);
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["findings"].size(), 2u);
+    EXPECT_EQ(report["findings"][0],
+              nlohmann::json({{"severity", "error"}, {"file", "gamedata\\config\\system.ltx"}, {"line", 1},
+                              {"text", "Can't find include file: 'gone.ltx'."}}));
+    EXPECT_EQ(report["findings"][1]["severity"], "warning");
+    EXPECT_TRUE(report["crash"].is_null());
+    EXPECT_EQ(report["errors"], 1);
+    EXPECT_EQ(report["warnings"], 1);
+
+    files.write("/bare/gamedata/readme.txt", "");
+    run = cli({"check", "--game", path("bare"), "--json"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["error"],
+              "The game's configuration could not be read: 'gamedata\\config\\system.ltx' was not found.");
+    EXPECT_NE(run.err.find("could not be read"), std::string::npos);
+}
+
 // The real program: its exit status and which stream each text goes to.
 TEST_F(CliTest, program_exits_with_the_status_of_its_command)
 {
@@ -374,7 +406,12 @@ TEST_F(CliTest, program_exits_with_the_status_of_its_command)
         {"usage error", "inspect", 2, "", "expected 1 argument, got 0"},
         {"archive unreadable", "archive list " + path("pie.item"), 1, "", "(it is not a game archive this program can read)."},
         {"help", "--help", 0, "Commands:", ""},
+        {"check finding no error", "check --game " + path("clean"), 0, "0 errors, 0 warnings.", ""},
+        {"check finding an error", "check --game " + path("broken"), 1, "1 error, 0 warnings.", ""},
+        {"check of no game", "check --game " + path("none"), 2, "", "The install directory does not exist."},
     };
+    files.write("/clean/gamedata/config/system.ltx", "[a]\r\n");
+    files.write("/broken/gamedata/config/system.ltx", "[a]\r\n[a]\r\n");
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         const ProgramRun run = run_command(program + " " + row.arguments, files);
