@@ -6,13 +6,16 @@
 #include "gamedata/command_outcome.h"
 #include "gamedata/game_directory.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 constexpr const char* TRADE_FILES[] = {TRADE_BARMAN_LTX, TRADE_ECOLOG_LTX, TRADE_DOLG_LTX, TRADE_FREEDOM_LTX};
 constexpr const char* ITEM_TEXT_KEYS[] = {"inv_name", "inv_name_short", "description"};
-constexpr int ICON_CELL_PIXELS = 50;
+constexpr long ICON_CELL_PIXELS = 50;
+constexpr long LARGEST_CELL = 1L << 20;
+constexpr long MOST_CELLS_COMPARED = 10000;  // an icon larger than this lies outside any real sheet
 
 struct Where {
     const std::string& file;
@@ -35,15 +38,10 @@ std::string model_path(std::string visual)
 }
 
 struct IconCells {
-    long x, y, width, height;  // pixels
+    long x, y, width, height;  // cells of ICON_CELL_PIXELS
     const LtxSection* item;
     const LtxKey* at;          // inv_grid_x, where a finding points
 };
-
-bool overlap(const IconCells& a, const IconCells& b)
-{
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 
 bool same_cells(const IconCells& a, const IconCells& b)
 {
@@ -119,36 +117,50 @@ private:
         long cells[4];
         for (int i = 0; i < 4; ++i) {
             if (keys[i] == nullptr) return;
-            cells[i] = std::strtol(ltx_value(keys[i]->value).c_str(), nullptr, 10);
+            // Beyond any sheet either way; kept small so that no sum below can overflow.
+            cells[i] = std::clamp(std::strtol(ltx_value(keys[i]->value).c_str(), nullptr, 10), -LARGEST_CELL, LARGEST_CELL);
         }
-        icons_.push_back({cells[0] * ICON_CELL_PIXELS, cells[1] * ICON_CELL_PIXELS, cells[2] * ICON_CELL_PIXELS,
-                          cells[3] * ICON_CELL_PIXELS, &item, keys[0]});
+        icons_.push_back({cells[0], cells[1], cells[2], cells[3], &item, keys[0]});
     }
 
     // Items on the very same cells share one picture on purpose; a partial overlap shows a piece of
-    // another item's picture.
+    // another item's picture. Each item is compared only with the earlier items on its cells.
     void check_icons()
     {
         const std::optional<std::pair<long, long>> sheet = icon_sheet_size(files_);
+        std::unordered_map<uint64_t, std::vector<size_t>> items_on_cell;
         for (size_t i = 0; i < icons_.size(); ++i) {
             const IconCells& icon = icons_[i];
             const Where at = where(configuration_, *icon.at);
-            const std::string cells = "Icon cells of '" + icon.item->name + "' (x " + std::to_string(icon.x / 50) + ", y " +
-                                      std::to_string(icon.y / 50) + ", " + std::to_string(icon.width / 50) + " x " +
-                                      std::to_string(icon.height / 50) + ")";
-            if (sheet && (icon.x < 0 || icon.y < 0 || icon.x + icon.width > sheet->first || icon.y + icon.height > sheet->second))
-                findings_.add(Severity::warning, at.file, at.line,
-                              cells + " lie outside the icon sheet (" + std::to_string(sheet->first) + " x " +
-                                  std::to_string(sheet->second) + " pixels).");
-            for (size_t j = 0; j < i; ++j) {
-                const IconCells& other = icons_[j];
-                if (!overlap(icon, other) || same_cells(icon, other)) continue;
-                const Where other_at = where(configuration_, *other.at);
-                findings_.add(Severity::warning, at.file, at.line,
-                              cells + " overlap those of '" + other.item->name + "' (" + finding_file(other_at.file) + ":" +
-                                  std::to_string(other_at.line) + ").");
-                break;
+            const std::string cells = "Icon cells of '" + icon.item->name + "' (x " + std::to_string(icon.x) + ", y " +
+                                      std::to_string(icon.y) + ", " + std::to_string(icon.width) + " x " +
+                                      std::to_string(icon.height) + ")";
+            const bool outside = icon.x < 0 || icon.y < 0 || icon.width <= 0 || icon.height <= 0 ||
+                                 (sheet && ((icon.x + icon.width) * ICON_CELL_PIXELS > sheet->first ||
+                                            (icon.y + icon.height) * ICON_CELL_PIXELS > sheet->second));
+            if (outside) {
+                if (sheet)
+                    findings_.add(Severity::warning, at.file, at.line,
+                                  cells + " lie outside the icon sheet (" + std::to_string(sheet->first) + " x " +
+                                      std::to_string(sheet->second) + " pixels).");
+                continue;
             }
+            if (icon.width * icon.height > MOST_CELLS_COMPARED) continue;
+            std::optional<size_t> first_overlap;
+            for (long y = icon.y; y < icon.y + icon.height; ++y) {
+                for (long x = icon.x; x < icon.x + icon.width; ++x) {
+                    std::vector<size_t>& here = items_on_cell[static_cast<uint64_t>(y) << 32 | static_cast<uint64_t>(x)];
+                    for (size_t other : here)
+                        if (!same_cells(icon, icons_[other]) && (!first_overlap || other < *first_overlap)) first_overlap = other;
+                    here.push_back(i);
+                }
+            }
+            if (!first_overlap) continue;
+            const IconCells& other = icons_[*first_overlap];
+            const Where other_at = where(configuration_, *other.at);
+            findings_.add(Severity::warning, at.file, at.line,
+                          cells + " overlap those of '" + other.item->name + "' (" + finding_file(other_at.file) + ":" +
+                              std::to_string(other_at.line) + ").");
         }
     }
 

@@ -16,12 +16,10 @@ class CaseBlindLookup {
 public:
     explicit CaseBlindLookup(std::string game_directory) : game_directory_(std::move(game_directory)) {}
 
-    // The full path of relative_path as it is on disk, or nothing when no file or folder matches.
+    // The full path of relative_path as it is on disk, letter case aside; nothing when no file or
+    // folder matches.
     std::optional<std::string> find(const std::string& relative_path)
     {
-        std::optional<std::string> exact = game_path(game_directory_, relative_path);
-        if (!exact) return std::nullopt;
-        if (path_exists(native_path(*exact))) return native_path(*exact);
         std::string found;  // relative, as on disk
         size_t start = 0;
         while (start < relative_path.size()) {
@@ -62,11 +60,27 @@ private:
 GameFiles loose_game_files(const std::string& game_directory)
 {
     auto lookup = std::make_shared<CaseBlindLookup>(game_directory);
-    GameFiles files;
-    files.read = [lookup](const std::string& relative_path, std::string& bytes) {
-        std::optional<std::string> path = lookup->find(relative_path);
-        return path && read_file(*path, bytes);
+    // Most names are written as on disk: the folders are listed only for one that is not.
+    auto as_written = [game_directory](const std::string& relative_path) {
+        const std::optional<std::string> path = game_path(game_directory, relative_path);
+        return path ? native_path(*path) : std::string();
     };
-    files.exists = [lookup](const std::string& relative_path) { return lookup->find(relative_path).has_value(); };
+    GameFiles files;
+    files.read = [lookup, as_written](const std::string& relative_path, std::string& bytes) {
+        std::string read;
+        const std::string written = as_written(relative_path);
+        if (written.empty() || !read_file(written, read)) {
+            const std::optional<std::string> path = lookup->find(relative_path);
+            if (!path || !read_file(*path, read)) return false;
+        }
+        // read_file leaves room to append to the file; the checker keeps hundreds of files whole, so
+        // each is kept in a buffer of its own size.
+        bytes.assign(read);
+        return true;
+    };
+    files.exists = [lookup, as_written](const std::string& relative_path) {
+        const std::string written = as_written(relative_path);
+        return (!written.empty() && path_exists(written)) || lookup->find(relative_path).has_value();
+    };
     return files;
 }

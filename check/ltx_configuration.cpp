@@ -2,6 +2,8 @@
 
 #include "check/ascii_case.h"
 
+#include <cstring>
+
 #include <optional>
 
 namespace {
@@ -55,6 +57,25 @@ std::string joined_path(const std::string& folder, std::string_view name)
     return path;
 }
 
+// Keys of one section mostly share their first letters and often their length: the last byte
+// tells most of them apart before a whole comparison.
+bool same_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a.empty() || (a.back() == b.back() && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
+
+// A key given again, by the section itself or by a later parent, replaces the one before.
+void set_key(LtxSection& section, const LtxKey& key)
+{
+    for (LtxKey& known : section.keys) {
+        if (same_name(known.name, key.name)) {
+            known = key;
+            return;
+        }
+    }
+    section.keys.push_back(key);
+}
+
 class Loader {
 public:
     Loader(const GameFiles& files, LtxConfiguration& configuration, FindingList& findings)
@@ -89,7 +110,7 @@ public:
                 const std::string_view name = trimmed(line.substr(0, equals));
                 const std::string_view value =
                     equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
-                open->keys.push_back({name, value, file, static_cast<uint32_t>(number)});
+                set_key(*open, {name, value, file, static_cast<uint32_t>(number)});
             }
         });
         if (open) make_known(std::move(*open));
@@ -152,7 +173,7 @@ private:
                 if (known == nullptr)
                     add(Severity::error, file, number, "Can't open section '" + parent + "'");
                 else
-                    section.keys.insert(section.keys.end(), known->keys.begin(), known->keys.end());
+                    for (const LtxKey& key : known->keys) set_key(section, key);
             }
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
@@ -189,8 +210,8 @@ const LtxSection* LtxConfiguration::section(const std::string& lower_case_name) 
 
 const LtxKey* find_key(const LtxSection& section, std::string_view name)
 {
-    for (auto key = section.keys.rbegin(); key != section.keys.rend(); ++key)
-        if (key->name == name) return &*key;
+    for (const LtxKey& key : section.keys)
+        if (same_name(key.name, name)) return &key;
     return nullptr;
 }
 
@@ -209,5 +230,6 @@ std::string ltx_value(std::string_view written)
 bool load_ltx_configuration(const GameFiles& files, const std::string& root_path, LtxConfiguration& configuration,
                             FindingList& findings)
 {
+    configuration.index.reserve(16384);  // about what the game's own configuration holds
     return Loader(files, configuration, findings).load(root_path);
 }

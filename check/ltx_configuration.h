@@ -35,7 +35,7 @@ struct LtxSection {
     std::string name;  // lower case
     uint32_t file;
     uint32_t line;     // of the header
-    std::vector<LtxKey> keys;  // inherited ones first, in order; a later one overrides an earlier one
+    std::vector<LtxKey> keys;  // each name once: a key given again replaces the one before
 };
 
 struct LtxConfiguration {
@@ -47,7 +47,7 @@ struct LtxConfiguration {
     const LtxSection* section(const std::string& lower_case_name) const;
 };
 
-// The key of that name that counts in section (the last one), or nullptr.
+// The key of that name in section, or nullptr.
 const LtxKey* find_key(const LtxSection& section, std::string_view name);
 
 // A value as the engine keeps it: blanks dropped except between double quotes.

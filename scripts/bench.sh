@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times Cook and Install against the floor measured in the same run, and Install's peak memory; then
-# the game's archives: archive extract of a 256 MiB archive against its floor, with peak memory.
+# the game's archives: archive extract of a 256 MiB archive against its floor, with peak memory; and
+# Check Game of a generated configuration (about 800 files, 5 MB) against reading its files once.
 #   Cook floor:    each file Cook touches read once and written once through a temporary and a rename.
 #   Install floor: the same for its six configuration files, plus cp of the attachment bytes; and
 #                  its package floor: the attachment bytes read, hashed (SHA-256) and written
@@ -51,6 +52,7 @@ done
 ARCHIVE_MIB=256
 LARGEST_FILE=$((8 * 1048576))
 "$TOOL" make-archive "$WORK/bench.db0" "$ARCHIVE_MIB"
+"$TOOL" make-configuration "$WORK/configuration"
 
 declare -A samples
 add() { samples[$1]+="$2"$'\n'; }
@@ -69,6 +71,8 @@ for run in $(seq "$RUNS"); do
     mapfile -t files < <(config_paths "$WORK/game")
     add "floor-$tier" "$(elapsed "$TOOL" floor "${files[@]}")"
   done
+  add "check" "$(elapsed "$TOOL" check "$WORK/configuration")"
+  add "read-tree" "$(elapsed "$TOOL" read-tree "$WORK/configuration")"
   for mib in 1 16 64; do
     fresh_game vanilla
     add "install-$mib" "$(elapsed "$TOOL" install "$WORK/game" "$WORK/bench-$mib.zpk")"
@@ -133,6 +137,10 @@ e=$(med extract); f=$(med extract-floor)
 printf 'Archive extract %s MiB  %.4f s   floor %.4f s   ratio %sx   peak memory the largest file + %s MiB\n' \
   "$(($(stat -c %s "$WORK/bench.db0") / 1048576))" "$e" "$f" "$(ratio "$e" "$f")" "$(med extract-peak)"
 echo "Goals: archive extract <= 1.3x its floor; peak memory <= the largest file + 32 MiB"
+c=$(med check); f=$(med read-tree)
+printf 'Check Game %s files, %s bytes  %.4f s   floor (read once) %.4f s   ratio %sx\n' \
+  "$(find "$WORK/configuration" -type f | wc -l)" "$(du -sb "$WORK/configuration" | cut -f1)" "$c" "$f" "$(ratio "$c" "$f")"
+echo "Goals: Check Game <= 3x reading its files once"
 
 WINDOWS_BUILD="${WINDOWS_BUILD:-$ROOT/build/windows}"
 if [ -f "$WINDOWS_BUILD/tests/bench/simmerlok_wine_bench.exe" ]; then

@@ -19,8 +19,14 @@
 //                                                                  <copy>, then <file> read, hashed
 //                                                                  (SHA-256) and written to <copy>
 //                                                                  through a temporary and a rename
+//   simmerlok_bench make-configuration <dir>                       a game configuration of about 800
+//                                                                  files and 5 MB, without a fault
+//   simmerlok_bench check <game dir>                               Check Game
+//   simmerlok_bench read-tree <dir>                                every file under dir read once
 // "install" and "extract" print the peak resident memory in bytes; every command fails loudly.
+#include "check/game_check.h"
 #include "gamedata/cook_command.h"
+#include "gamedata/game_directory.h"
 #include "package/install_command.h"
 #include "package/package_format.h"
 #include "platform/os.h"
@@ -33,12 +39,14 @@
 #include <lzo/lzo1x.h>
 #include <sys/resource.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 static const char* const STOCK_NAMES[] = {"trade_barman.ltx", "trade_ecolog.ltx", "trade_freedom.ltx",
                                           "trade_dolg.ltx",   "items.ltx",        "string_table_enc_equipment.xml"};
@@ -219,6 +227,96 @@ static int extract_floor(const std::string& archive_path, const std::string& dir
     return 0;
 }
 
+
+static bool write_game_file(const std::string& directory, std::string relative_path, const std::string& bytes)
+{
+    for (char& c : relative_path)
+        if (c == '\\') c = '/';
+    const std::string path = directory + relative_path;
+    for (size_t slash = path.find('/', directory.size() + 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        create_directory(path.substr(0, slash));
+    return replace_file(path, bytes);
+}
+
+// A configuration shaped like the game's: system.ltx includes 700 files of sections in five folders
+// (some names in another letter case than on disk, as in the game), each section inheriting from one
+// of the file before; one in four is an item with a model, texts and its own icon cell; 90 string
+// tables hold the texts; four trade files list items.
+static int make_configuration(const std::string& directory)
+{
+    create_directory(directory);
+    const char* const folders[] = {"misc", "weapons", "creatures", "models", "scripts"};
+    const size_t files = 700, sections_per_file = 10;
+    std::string system = "; bench configuration\r\n#include \"bench_base.ltx\"\r\n";
+    std::string trade = "[trader]\r\nbuy_condition = bench_buy\r\nbuy_supplies = supplies_start\r\n";
+    std::string buy = "[bench_buy]\r\n", supplies = "[supplies_start]\r\n";
+    std::vector<std::string> tables(90, "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\r\n<string_table>\r\n");
+    size_t item = 0;
+    for (size_t f = 0; f < files; ++f) {
+        const std::string name = std::string(folders[f % 5]) + "\\bench_" + std::to_string(f) + ".ltx";
+        std::string included = name;
+        if (f % 50 == 0)
+            for (char& c : included) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        system += "#include \"" + included + "\"\r\n";
+        std::string text = "; generated file " + std::to_string(f) + " of the bench configuration\r\n";
+        for (size_t s = 0; s < sections_per_file; ++s) {
+            const std::string section = "bench_" + std::to_string(f) + "_" + std::to_string(s);
+            const std::string parent = f == 0 ? "bench_base" : "bench_" + std::to_string(f - 1) + "_" + std::to_string(s);
+            text += "\r\n[" + section + "]:" + parent + "  ; " + std::string(20, '-') + "\r\n";
+            for (size_t k = 0; k < 14; ++k)
+                text += "key_" + std::to_string(k) + " = value " + std::to_string(k * f) + ", \"quoted text\" // note\r\n";
+            if (s % 4 == 0) {
+                const std::string id = "bench_text_" + std::to_string(item);
+                text += "visual = dynamics\\bench\\model_" + std::to_string(item % 10) + "\r\ninv_name = " + id +
+                        "\r\ndescription = " + id + "\r\ninv_grid_width = 1\r\ninv_grid_height = 1\r\ninv_grid_x = " +
+                        std::to_string(item % 40) + "\r\ninv_grid_y = " + std::to_string(item / 40) + "\r\n";
+                tables[item % tables.size()] += "\t<string id=\"" + id + "\">\r\n\t\t<text>The text of bench item " +
+                                                 std::to_string(item) + ", long enough to look like a description.</text>\r\n\t</string>\r\n";
+                if (item % 8 == 0) {
+                    buy += section + " = 0.3, 0.1\r\n";
+                    supplies += section + " = 5, 1\r\n";
+                }
+                ++item;
+            }
+        }
+        if (!write_game_file(directory, "\\gamedata\\config\\" + name, text)) return fail("cannot write " + name);
+    }
+    system += "#include \"localization.ltx\"\r\n";
+    std::string localization = "[string_table]\r\nlanguage = eng\r\nfiles = ";
+    for (size_t t = 0; t < tables.size(); ++t) {
+        localization += (t ? ", " : "") + std::string("st_bench_") + std::to_string(t);
+        if (!write_game_file(directory, "\\gamedata\\config\\text\\eng\\st_bench_" + std::to_string(t) + ".xml",
+                             tables[t] + "</string_table>\r\n"))
+            return fail("cannot write a string table");
+    }
+    for (size_t m = 0; m < 10; ++m)
+        if (!write_game_file(directory, "\\gamedata\\meshes\\dynamics\\bench\\model_" + std::to_string(m) + ".ogf", "OGF"))
+            return fail("cannot write a model");
+    std::string dds = "DDS " + std::string(124, '\0');
+    dds[13] = 16;  // height 4096
+    dds[17] = 8;   // width 2048
+    for (const char* trader : {TRADE_BARMAN_LTX, TRADE_ECOLOG_LTX, TRADE_DOLG_LTX, TRADE_FREEDOM_LTX})
+        if (!write_game_file(directory, trader, trade + buy + supplies)) return fail("cannot write a trade file");
+    if (!write_game_file(directory, SYSTEM_LTX, system) ||
+        !write_game_file(directory, "\\gamedata\\config\\bench_base.ltx", "[bench_base]\r\nclass = II_FOOD\r\ncost = 1\r\n") ||
+        !write_game_file(directory, "\\gamedata\\config\\localization.ltx", localization + "\r\n") ||
+        !write_game_file(directory, ICON_SHEET_DDS, dds))
+        return fail("cannot write the configuration");
+    return 0;
+}
+
+// Reads every file under directory once; the number of bytes read.
+static size_t read_tree(const std::string& directory)
+{
+    size_t total = 0;
+    for (const std::string& name : files_in_directory(directory)) {
+        std::string bytes;
+        if (read_file(directory + "/" + name, bytes)) total += bytes.size();
+    }
+    for (const std::string& name : directories_in_directory(directory)) total += read_tree(directory + "/" + name);
+    return total;
+}
+
 static long peak_resident_bytes()
 {
     struct rusage usage;
@@ -268,5 +366,12 @@ int main(int argc, char** argv)
             return fail(std::string("copy-floor ") + argv[2]);
         return 0;
     }
+    if (command == "make-configuration" && argc == 3) return make_configuration(argv[2]);
+    if (command == "check" && argc == 3) {
+        const GameCheck check = check_game(argv[2]);
+        if (!check.checked || check.errors + check.warnings != 0) return fail(game_check_text(check, "\n"));
+        return 0;
+    }
+    if (command == "read-tree" && argc == 3) return read_tree(argv[2]) > 0 ? 0 : fail("nothing read");
     return fail("usage: see the top of bench_tool.cpp");
 }
