@@ -2,6 +2,7 @@
 
 #include "about_dialog.h"
 #include "auto_debug.h"
+#include "check_game.h"
 #include "cook.h"
 #include "editor/logic/icon_table.h"
 #include "export_dialog.h"
@@ -83,6 +84,9 @@ static void on_command(HWND window, int command)
         break;
     case IDM_AUTO_DEBUG:
         open_auto_debug(window);
+        break;
+    case IDM_CHECK_GAME:
+        open_check_game(window);
         break;
     case IDM_SET_DIRECTORY:
         prompt_game_directory(window);

@@ -46,6 +46,7 @@
 #define IDM_REMOVE_ITEM 32790
 #define IDM_OPEN_ITEM 32791
 #define IDM_SAVE_ITEM_AS 32792
+#define IDM_CHECK_GAME 32793
 
 // Cook Options (dialog 142). Its "Cook" button has id 2, so Escape cooks too.
 #define IDC_COOK_NOW 2

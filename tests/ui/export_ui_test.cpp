@@ -1,6 +1,6 @@
 // The editor's Export, About and viewer contents as a player uses them: the Save dialog, the pair of
 // files Export writes and what the exported installer then puts into another game, the refusals that
-// leave nothing behind, the Auto Debug and Icon List texts, and the About dialog.
+// leave nothing behind, the Auto Debug, Check Game and Icon List texts, and the About dialog.
 #include "editor_session.h"
 #include "installer/resource.h"
 #include "package/package_format.h"
@@ -382,6 +382,21 @@ TEST_F(viewer_ui_test, auto_debug_reports_the_form_as_it_stands)
         EXPECT_EQ(control_text(viewer, IDC_VIEWER_TEXT), row.report);
         stop_started_programs();
     }
+}
+
+TEST_F(viewer_ui_test, check_game_shows_the_report_and_keeps_to_one_viewer)
+{
+    game.write("\\gamedata\\config\\system.ltx", "#include \"misc\\more.ltx\"\r\n[bread]\r\n");
+    game.write("\\gamedata\\config\\misc\\more.ltx", "; more\r\n[Bread]\r\n");
+    start_editor();
+    choose_menu_item(main_window, IDM_CHECK_GAME);
+    HWND viewer = wait_for_window(editor, "#32770", "Check Game");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(control_text(viewer, IDC_VIEWER_TEXT),
+              "error: gamedata\\config\\system.ltx:2: Duplicate section 'bread' found (first at "
+              "gamedata\\config\\misc\\more.ltx:2).\r\n1 error, 0 warnings.\r\n");
+    choose_menu_item(main_window, IDM_AUTO_DEBUG);
+    EXPECT_EQ(wait_for_window(editor, "#32770", "Auto Debug", UI_ABSENCE_MS), nullptr);
 }
 
 TEST_F(viewer_ui_test, icon_list_shows_the_table)

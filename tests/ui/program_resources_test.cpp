@@ -188,6 +188,7 @@ TEST(program_resources_test, editor_menu_has_every_command_with_its_text_and_id)
         {"Recovery", "Reset Game Items", 32777},
         {"Recovery", "Remove Item...", 32790},
         {"Recovery", "Auto Debug Item", 32779},
+        {"Recovery", "Check Game...", 32793},
         {"Help", "Icons List", 32778},
         {"Help", "About", 32776},
     };
