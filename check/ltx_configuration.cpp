@@ -67,9 +67,9 @@ bool same_name(std::string_view a, std::string_view b)
 // A key given again, by the section itself or by a later parent, replaces the one before.
 void set_key(LtxSection& section, const LtxKey& key)
 {
-    for (LtxKey& known : section.keys) {
-        if (same_name(known.name, key.name)) {
-            known = key;
+    for (LtxKey *known = section.keys.data(), *end = known + section.keys.size(); known != end; ++known) {
+        if (same_name(known->name, key.name)) {
+            *known = key;
             return;
         }
     }
@@ -172,6 +172,8 @@ private:
                 const LtxSection* known = configuration_.section(parent);
                 if (known == nullptr)
                     add(Severity::error, file, number, "Can't open section '" + parent + "'");
+                else if (section.keys.empty())
+                    section.keys = known->keys;  // each name once already
                 else
                     for (const LtxKey& key : known->keys) set_key(section, key);
             }

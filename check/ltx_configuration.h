@@ -62,15 +62,18 @@ bool load_ltx_configuration(const GameFiles& files, const std::string& root_path
 template <typename Visit>
 void for_each_line(std::string_view bytes, Visit visit)
 {
+    // Plain pointers: this loop sees every byte of the configuration, also in unoptimised builds.
+    const char* const first = bytes.data();
+    const char* const end = first + bytes.size();
+    const char* start = first;
     size_t number = 1;
-    size_t start = 0;
-    while (start <= bytes.size()) {
-        size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        if (end == bytes.size() && start == end && start != 0) break;  // no empty line after the last line end
-        visit(number, bytes.substr(start, end - start));
+    while (true) {
+        const char* stop = start;
+        while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
+        if (stop == end && start == end && start != first) break;  // no empty line after the last line end
+        visit(number, std::string_view(start, static_cast<size_t>(stop - start)));
+        if (stop == end) break;
         ++number;
-        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
-        start = end + 1;
+        start = stop + (stop + 1 != end && stop[0] == '\r' && stop[1] == '\n' ? 2 : 1);
     }
 }
