@@ -49,7 +49,7 @@ bool same_cells(const IconCells& a, const IconCells& b)
 }
 
 // The icon sheet's size in pixels from its DDS header; nothing when it is not there or no DDS.
-std::optional<std::pair<long, long>> icon_sheet_size(const GameFiles& files)
+std::optional<std::pair<long, long>> icon_sheet_size(const GameFileReader& files)
 {
     std::string dds;
     if (!files.read(ICON_SHEET_DDS, dds) || dds.size() < 20 || dds.compare(0, 4, "DDS ") != 0) return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<std::pair<long, long>> icon_sheet_size(const GameFiles& files)
 
 class ItemChecks {
 public:
-    ItemChecks(const GameFiles& files, const LtxConfiguration& configuration, const StringTables& tables,
+    ItemChecks(const GameFileReader& files, const LtxConfiguration& configuration, const StringTables& tables,
                FindingList& findings)
         : files_(files), configuration_(configuration), tables_(tables), findings_(findings)
     {
@@ -164,7 +164,7 @@ private:
         }
     }
 
-    const GameFiles& files_;
+    const GameFileReader& files_;
     const LtxConfiguration& configuration_;
     const StringTables& tables_;
     FindingList& findings_;
@@ -179,7 +179,7 @@ bool starts_with(const std::string& text, const char* prefix)
 
 // A trade file is a configuration of its own; its lists name sections of the game's configuration.
 // The trader spawns what a supplies list names, so a missing one stops the game there.
-void check_trade_file(const GameFiles& files, const char* path, const LtxConfiguration& game, FindingList& findings)
+void check_trade_file(const GameFileReader& files, const char* path, const LtxConfiguration& game, FindingList& findings)
 {
     LtxConfiguration trade;
     if (!load_ltx_configuration(files, path, trade, findings)) return;
@@ -220,20 +220,29 @@ void check_records(const std::vector<StoredRecord>& records, const LtxConfigurat
     }
 }
 
-GameCheck checked_files(const GameFiles& files, const std::vector<StoredRecord>& records,
-                        const std::string& game_directory)
+GameCheck checked_files(const std::string& game_directory, const std::vector<StoredRecord>& records)
 {
     GameCheck check;
+    std::optional<FileFailure> unreadable_archive;
+    const GameFileReader files = game_file_reader(game_directory, unreadable_archive);
     LtxConfiguration game;
     FindingList findings;
-    if (!load_ltx_configuration(files, SYSTEM_LTX, game, findings)) {
+    const bool root_read = load_ltx_configuration(files, SYSTEM_LTX, game, findings);
+    if (root_read) {
+        const StringTables tables = load_string_tables(files, game, findings);
+        ItemChecks(files, game, tables, findings).run();
+        for (const char* trade_file : TRADE_FILES) check_trade_file(files, trade_file, game, findings);
+        check_records(records, game, findings, game_directory);
+    }
+    // An archive that cannot be read might hold any file: what was found without it is not sure.
+    if (unreadable_archive) {
+        check.failure = "The game's configuration could not be read: " + could_not_be("read", *unreadable_archive);
+        return check;
+    }
+    if (!root_read) {
         check.failure = "The game's configuration could not be read: '" + finding_file(SYSTEM_LTX) + "' was not found.";
         return check;
     }
-    const StringTables tables = load_string_tables(files, game, findings);
-    ItemChecks(files, game, tables, findings).run();
-    for (const char* trade_file : TRADE_FILES) check_trade_file(files, trade_file, game, findings);
-    check_records(records, game, findings, game_directory);
     check.checked = true;
     check.errors = findings.count(Severity::error);
     check.warnings = findings.count(Severity::warning);
@@ -251,7 +260,7 @@ GameCheck check_game(const std::string& game_directory)
         return check;
     }
     const std::vector<StoredRecord> records = read_item_records(game_directory);
-    GameCheck check = checked_files(loose_game_files(game_directory), records, game_directory);
+    GameCheck check = checked_files(game_directory, records);
     if (check.checked) check.crash = read_crash_report(game_directory, records);
     return check;
 }

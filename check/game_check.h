@@ -5,7 +5,7 @@
 
 #include "check/crash_log.h"
 #include "check/finding.h"
-#include "check/game_files.h"
+#include "check/game_file_reader.h"
 #include "gamedata/item_store.h"
 
 #include <optional>

@@ -78,7 +78,7 @@ void set_key(LtxSection& section, const LtxKey& key)
 
 class Loader {
 public:
-    Loader(const GameFiles& files, LtxConfiguration& configuration, FindingList& findings)
+    Loader(const GameFileReader& files, LtxConfiguration& configuration, FindingList& findings)
         : files_(files), configuration_(configuration), findings_(findings)
     {
     }
@@ -196,7 +196,7 @@ private:
         configuration_.sections.push_back(std::move(section));
     }
 
-    const GameFiles& files_;
+    const GameFileReader& files_;
     LtxConfiguration& configuration_;
     FindingList& findings_;
     std::vector<std::string> reading_;  // the files being read, outermost first, lower case
@@ -229,7 +229,7 @@ std::string ltx_value(std::string_view written)
     return value;
 }
 
-bool load_ltx_configuration(const GameFiles& files, const std::string& root_path, LtxConfiguration& configuration,
+bool load_ltx_configuration(const GameFileReader& files, const std::string& root_path, LtxConfiguration& configuration,
                             FindingList& findings)
 {
     configuration.index.reserve(16384);  // about what the game's own configuration holds

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "check/finding.h"
-#include "check/game_files.h"
+#include "check/game_file_reader.h"
 
 #include <cstdint>
 #include <deque>
@@ -54,7 +54,7 @@ const LtxKey* find_key(const LtxSection& section, std::string_view name);
 std::string ltx_value(std::string_view written);
 
 // Loads the configuration whose root is root_path. False when the root itself cannot be read.
-bool load_ltx_configuration(const GameFiles& files, const std::string& root_path, LtxConfiguration& configuration,
+bool load_ltx_configuration(const GameFileReader& files, const std::string& root_path, LtxConfiguration& configuration,
                             FindingList& findings);
 
 // Calls visit(line_number, line) for each line of bytes, a line ending at CR, LF or CR LF. The line

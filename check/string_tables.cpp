@@ -121,7 +121,7 @@ void collect_ids_with_text(std::string_view xml, std::unordered_set<std::string>
     }
 }
 
-StringTables load_string_tables(const GameFiles& files, const LtxConfiguration& configuration, FindingList& findings)
+StringTables load_string_tables(const GameFileReader& files, const LtxConfiguration& configuration, FindingList& findings)
 {
     StringTables tables;
     const LtxSection* section = configuration.section("string_table");

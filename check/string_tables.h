@@ -11,7 +11,7 @@
 #pragma once
 
 #include "check/finding.h"
-#include "check/game_files.h"
+#include "check/game_file_reader.h"
 #include "check/ltx_configuration.h"
 
 #include <string>
@@ -25,7 +25,7 @@ struct StringTables {
     std::unordered_set<std::string> ids_with_text;
 };
 
-StringTables load_string_tables(const GameFiles& files, const LtxConfiguration& configuration, FindingList& findings);
+StringTables load_string_tables(const GameFileReader& files, const LtxConfiguration& configuration, FindingList& findings);
 
 // The text ids in one string table's bytes that have a non-empty text.
 void collect_ids_with_text(std::string_view xml, std::unordered_set<std::string>& ids);

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tree[lower(path)] = input.substr(start, end - start);
         start = end + 1;
     }
-    GameFiles files;
+    GameFileReader files;
     files.read = [&](const std::string& path, std::string& bytes) {
         auto found = tree.find(lower(path));
         if (found == tree.end()) return false;

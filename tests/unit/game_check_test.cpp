@@ -3,8 +3,10 @@
 #include "check/game_check.h"
 #include "gamedata/cook_command.h"
 #include "gamedata/item_record.h"
+#include "platform/os.h"
 #include "stock_source.h"
 #include "test_support.h"
+#include "tests/support/game_archive_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,27 @@ TEST(game_check_test, each_fault_gives_its_finding_and_its_near_miss_none)
         ASSERT_TRUE(check.checked) << check.failure;
         EXPECT_EQ(finding_lines(check), row.expected);
     }
+}
+
+TEST(game_check_test, the_archives_are_read_where_no_loose_file_is_and_a_damaged_one_stops_the_check)
+{
+    TempDirectory game;
+    game.write("\\gamedata.db0", game_archive_bytes({stored_member("config\\system.ltx", "#include \"MISC\\More.ltx\"\r\n[pie]\r\n"),
+                                                      compressed_member("config\\misc\\more.ltx", "[Pie]\r\n[cake]\r\n")}));
+    GameCheck check = check_game(game.path());
+    ASSERT_TRUE(check.checked) << check.failure;
+    EXPECT_EQ(game_check_text(check, "\n"),
+              "error: gamedata\\config\\system.ltx:2: Duplicate section 'pie' found (first at "
+              "gamedata\\config\\MISC\\More.ltx:1).\n1 error, 0 warnings.\n");
+
+    game.write("\\gamedata\\config\\Misc\\MORE.ltx", "[cake]\r\n");  // loose, in another letter case
+    EXPECT_EQ(game_check_text(check_game(game.path()), "\n"), "0 errors, 0 warnings.\n");
+
+    game.write("\\gamedata.db1", "not an archive");
+    check = check_game(game.path());
+    EXPECT_FALSE(check.checked);
+    EXPECT_EQ(check.failure, "The game's configuration could not be read: '" + native_path(game.path() + "\\gamedata.db1") +
+                                 "' could not be read (it is not a game archive this program can read).");
 }
 
 TEST(game_check_test, a_game_without_its_root_configuration_cannot_be_checked)

@@ -1,8 +1,9 @@
-#include "check/game_files.h"
+#include "check/game_file_reader.h"
 
 #include "check/ascii_case.h"
 
 #include "gamedata/game_directory.h"
+#include "gamedata/game_files.h"
 #include "platform/os.h"
 
 #include <map>
@@ -57,30 +58,48 @@ private:
 
 }  // namespace
 
-GameFiles loose_game_files(const std::string& game_directory)
+GameFileReader game_file_reader(const std::string& game_directory, std::optional<FileFailure>& failure)
 {
     auto lookup = std::make_shared<CaseBlindLookup>(game_directory);
-    // Most names are written as on disk: the folders are listed only for one that is not.
+    auto view = std::make_shared<GameFiles>(open_game_files(game_directory));
     auto as_written = [game_directory](const std::string& relative_path) {
         const std::optional<std::string> path = game_path(game_directory, relative_path);
         return path ? native_path(*path) : std::string();
     };
-    GameFiles files;
-    files.read = [lookup, as_written](const std::string& relative_path, std::string& bytes) {
+    GameFileReader reader;
+    reader.read = [as_written, lookup, view, &failure](const std::string& relative_path, std::string& bytes) {
+        // Most names are written as on disk: the folders are listed only for one that is not.
         std::string read;
         const std::string written = as_written(relative_path);
-        if (written.empty() || !read_file(written, read)) {
+        bool loose = !written.empty() && read_file(written, read);
+        if (!loose) {
             const std::optional<std::string> path = lookup->find(relative_path);
-            if (!path || !read_file(*path, read)) return false;
+            loose = path && read_file(*path, read);
         }
-        // read_file leaves room to append to the file; the checker keeps hundreds of files whole, so
-        // each is kept in a buffer of its own size.
-        bytes.assign(read);
+        if (loose) {
+            // read_file leaves room to append to the file; the checker keeps hundreds of files whole,
+            // so each is kept in a buffer of its own size.
+            bytes.assign(read);
+            return true;
+        }
+        std::optional<std::string> archived;
+        if (std::optional<FileFailure> unreadable = read_game_file(*view, relative_path, archived)) {
+            if (!failure) failure = unreadable;
+            return false;
+        }
+        if (!archived) return false;
+        bytes = std::move(*archived);
         return true;
     };
-    files.exists = [lookup, as_written](const std::string& relative_path) {
+    reader.exists = [as_written, lookup, view, &failure](const std::string& relative_path) {
         const std::string written = as_written(relative_path);
-        return (!written.empty() && path_exists(written)) || lookup->find(relative_path).has_value();
+        if ((!written.empty() && path_exists(written)) || lookup->find(relative_path)) return true;
+        GameFileSource source;
+        if (std::optional<FileFailure> unreadable = locate_game_file(*view, relative_path, source)) {
+            if (!failure) failure = unreadable;
+            return false;
+        }
+        return source.kind != GameFileSource::missing;
     };
-    return files;
+    return reader;
 }
