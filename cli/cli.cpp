@@ -14,8 +14,9 @@ struct Command {
 };
 
 const char* const GAME_HELP =
-    "  --game DIR   the game directory; else SIMMERLOK_GAME, else the game's registry value (on Linux: in\n"
-    "               the Wine prefix WINEPREFIX, default ~/.wine, mapped through its dosdevices)\n";
+    "  --game DIR   the game directory; else SIMMERLOK_GAME, else the game's registry value, GOG's and\n"
+    "               Steam's records (on Linux: those in the Wine prefix WINEPREFIX, default ~/.wine, mapped\n"
+    "               through its dosdevices, then the Steam folders under the home directory)\n";
 
 const Command COMMANDS[] = {
     {"inspect", "PACKAGE.zpk [--item OUT.item] [--json]",
@@ -87,6 +88,12 @@ const Command COMMANDS[] = {
      "where the game reads it: loose, the archive that holds it (e.g. gamedata.db1), or missing.\n"
      "  --json   one array of objects with path and source\n",
      {0, {"--json"}, {"--game"}}, game_files_command},
+    {"game", "[--game DIR] [--json]", "the game directory the other commands use, and how it was found",
+     "Prints the game directory the commands would use and how it was found: --game, SIMMERLOK_GAME,\n"
+     "registry (the game's own value), Wine prefix (that value in a Wine prefix), GOG or Steam.\n"
+     "  --json   one JSON object instead of text\n"
+     "Exit status 1 when no game directory is found.\n",
+     {0, {"--json"}, {"--game"}}, game_command},
     {"delete-local", "--yes [--game DIR]", "delete the six game files, as Delete Local Content",
      "Deletes the six configuration files and every item record; the game then reads its own packed\n"
      "files. Without --yes nothing is done (exit status 2).\n",

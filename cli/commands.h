@@ -25,3 +25,4 @@ int game_files_command(const CommandLine& line, std::ostream& out, std::ostream&
 // The game directory of the command line (--game, else as game_discovery.h finds it), which must
 // exist; nothing after telling err why not.
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err);
+int game_command(const CommandLine& line, std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 #include "game_directory_prompt.h"
 
 #include "gamedata/game_directory.h"
+#include "gamedata/game_discovery.h"
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
 #include "win32ui/dialog_text.h"

@@ -1,5 +1,5 @@
 // The editor's entry point: one instance at a time, then the main window until it closes.
-#include "gamedata/game_directory.h"
+#include "gamedata/game_discovery.h"
 #include "gamedata/transaction.h"
 #include "main_window.h"
 #include "resource.h"

@@ -30,9 +30,3 @@ bool game_directory_fits(const std::string& game_directory)
 {
     return game_directory.size() + std::strlen(STRING_TABLE_XML) <= MAX_GAME_PATH;
 }
-
-std::string registry_game_directory()
-{
-    std::string value = registry_install_path();
-    return !value.empty() && path_exists(value) ? value : std::string();
-}

@@ -48,7 +48,3 @@ bool game_file_exists(const std::string& game_directory, const std::string& rela
 // Cook and Install check this before they write anything.
 bool game_directory_fits(const std::string& game_directory);
 
-
-// The registry's game directory when something exists there, else empty. Shared by the editor's
-// resolve step and the installer's detection.
-std::string registry_game_directory();

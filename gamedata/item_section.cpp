@@ -1,8 +1,8 @@
 #include "gamedata/item_section.h"
 
 #include "model/maker.h"
+#include "platform/ascii.h"
 
-#include <cctype>
 #include <string_view>
 
 static const char* const CRLF = "\r\n";
@@ -59,15 +59,6 @@ static bool name_in(const std::string& bytes, const std::string& name)
 {
     // The empty name occurs in every file of at least one byte, also when its text is empty.
     return !bytes.empty() && text_of(bytes).find(name) != std::string_view::npos;
-}
-
-static bool same_ignoring_ascii_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 static std::string_view trim_blanks(std::string_view text)

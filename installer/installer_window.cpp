@@ -1,6 +1,7 @@
 #include "installer_window.h"
 
 #include "gamedata/game_directory.h"
+#include "gamedata/game_discovery.h"
 #include "install.h"
 #include "model/maker.h"
 #include "package/package_format.h"

@@ -1,6 +1,6 @@
 // The installer's entry point: one instance at a time, then the installer window until it closes.
 #include "installer_window.h"
-#include "gamedata/game_directory.h"
+#include "gamedata/game_discovery.h"
 #include "gamedata/transaction.h"
 #include "resource.h"
 #include "win32ui/dialogs.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,10 +157,26 @@ bool make_writable(const std::string& path);
 bool delete_file(const std::string& path, FileError& error);
 bool delete_file(const std::string& path);
 
-// The game's install path from HKLM\Software\GSC Game World\STALKER-SHOC, value InstallPath; empty
-// when missing or longer than MAX_GAME_PATH. On POSIX, where there is no registry, the test-only
-// environment variable SIMMERLOK_INSTALL_PATH stands in for it.
-std::string registry_install_path();
+// The registry's two hives the programs read, and its two views: a 64-bit program sees the keys a
+// 32-bit installer wrote (under Software\Wow6432Node) only in the 32-bit view.
+enum class RegistryRoot { local_machine, current_user };
+enum class RegistryView { bits_64, bits_32 };
+
+// The text of a registry value up to its first zero byte, whatever its type; nothing when the key or
+// the value is missing. On POSIX, where there is no registry, the test-only environment variable
+// SIMMERLOK_REGISTRY stands in: one value a line, "<HKLM|HKCU>\t<64|32>\t<key>\t<name>\t<text>", key
+// and name compared without regard to ASCII case as the registry does.
+std::optional<std::string> registry_value(RegistryRoot root, const std::string& key, const std::string& name,
+                                          RegistryView view);
+
+// The names of the keys directly under key, in the registry's order; empty when key is missing.
+std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& key, RegistryView view);
+
+// path as an existing path of this system, for paths other programs wrote: on POSIX each component
+// that does not exist as written is matched without regard to letter case (Steam writes its folder in
+// lower case); Windows ignores case itself, and there forward slashes become backslashes. Empty when
+// nothing is there.
+std::string existing_path_ignoring_case(const std::string& path);
 
 // The log-on name of the user running the program; empty when the system gives none.
 std::string user_name();

@@ -2,6 +2,7 @@
 // until native_path turns them into slashes.
 #include "platform/os.h"
 
+#include "platform/ascii.h"
 #include "platform/embedded_table.h"
 
 #include <cerrno>
@@ -358,12 +359,95 @@ bool delete_file(const std::string& path, FileError& error)
     return false;
 }
 
-std::string registry_install_path()
+namespace {
+
+// One line of the registry's stand-in: root, view, key, name, text.
+struct StandInValue {
+    std::string_view fields[5];
+};
+
+// The stand-in's lines with all five fields, for one root and view.
+std::vector<StandInValue> stand_in_values(RegistryRoot root, RegistryView view)
 {
-    const char* value = std::getenv("SIMMERLOK_INSTALL_PATH");
-    if (value == nullptr) return std::string();
-    std::string text = value;
-    return text.size() > MAX_GAME_PATH ? std::string() : text;
+    std::vector<StandInValue> values;
+    const char* text = std::getenv("SIMMERLOK_REGISTRY");
+    if (text == nullptr) return values;
+    const std::string_view root_name = root == RegistryRoot::local_machine ? "HKLM" : "HKCU";
+    const std::string_view view_name = view == RegistryView::bits_64 ? "64" : "32";
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        StandInValue value;
+        size_t field = 0;
+        for (; field < 4; ++field) {
+            const size_t tab = line.find('\t');
+            if (tab == std::string_view::npos) break;
+            value.fields[field] = line.substr(0, tab);
+            line.remove_prefix(tab + 1);
+        }
+        value.fields[4] = line;
+        if (field == 4 && value.fields[0] == root_name && value.fields[1] == view_name) values.push_back(value);
+    }
+    return values;
+}
+
+}  // namespace
+
+std::optional<std::string> registry_value(RegistryRoot root, const std::string& key, const std::string& name,
+                                          RegistryView view)
+{
+    for (const StandInValue& value : stand_in_values(root, view))
+        if (same_ignoring_ascii_case(value.fields[2], key) && same_ignoring_ascii_case(value.fields[3], name))
+            return std::string(value.fields[4]);
+    return std::nullopt;
+}
+
+std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& key, RegistryView view)
+{
+    std::vector<std::string> names;
+    for (const StandInValue& value : stand_in_values(root, view)) {
+        const std::string_view full = value.fields[2];
+        if (full.size() <= key.size() + 1 || full[key.size()] != '\\' ||
+            !same_ignoring_ascii_case(full.substr(0, key.size()), key))
+            continue;
+        const std::string_view below = full.substr(key.size() + 1);
+        const std::string name(below.substr(0, below.find('\\')));
+        if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return same_ignoring_ascii_case(n, name); }))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Each component is taken as it is when it exists, else the first entry of its directory (in sorted
+// order, so the answer does not depend on the directory's order) that differs from it only in case.
+std::string existing_path_ignoring_case(const std::string& path)
+{
+    if (path_exists(path)) return path;
+    std::string found = path.compare(0, 1, "/") == 0 ? "/" : "";
+    size_t start = found.size();
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) continue;
+        const std::string parent = found.empty() ? "." : found;
+        std::string candidate = found + (found.empty() || found.back() == '/' ? "" : "/") + component;
+        if (!path_exists(candidate)) {
+            std::vector<std::string> matches;
+            if (DIR* directory = opendir(parent.c_str())) {
+                while (dirent* entry = readdir(directory))
+                    if (same_ignoring_ascii_case(entry->d_name, component)) matches.emplace_back(entry->d_name);
+                closedir(directory);
+            }
+            if (matches.empty()) return std::string();
+            std::sort(matches.begin(), matches.end());
+            candidate = found + (found.empty() || found.back() == '/' ? "" : "/") + matches.front();
+        }
+        found = candidate;
+    }
+    return found;
 }
 
 std::string user_name()

@@ -338,31 +338,55 @@ bool delete_file(const std::string& path, FileError& error)
     return false;
 }
 
-// The value in one view of the registry (KEY_WOW64_64KEY or KEY_WOW64_32KEY), or empty.
-static std::string install_path_in_view(REGSAM view)
+static HKEY open_registry_key(RegistryRoot root, const std::string& key, REGSAM access, RegistryView view)
 {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\GSC Game World\\STALKER-SHOC", 0, KEY_QUERY_VALUE | view, &key) !=
-        ERROR_SUCCESS)
-        return std::string();
-    // Room for the longest path and the terminator the registry stores with it, plus one byte that
-    // stays zero should the value have been stored without one.
-    char value[MAX_GAME_PATH + 2] = {};
-    DWORD size = MAX_GAME_PATH + 1;
-    LONG status = RegQueryValueExA(key, "InstallPath", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
-    const size_t length = strnlen(value, size);
-    if (status != ERROR_SUCCESS || length > MAX_GAME_PATH) return std::string();
-    return std::string(value, length);
+    HKEY opened;
+    const REGSAM view_flag = view == RegistryView::bits_64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+    HKEY hive = root == RegistryRoot::local_machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    return RegOpenKeyExA(hive, key.c_str(), 0, access | view_flag, &opened) == ERROR_SUCCESS ? opened : nullptr;
 }
 
-// The game's installer is a 32-bit program, so on 64-bit Windows its key is in the 32-bit view
-// (Wow6432Node), which a 64-bit program sees only when it asks for it. The 64-bit view comes first,
-// as it did before, for a key written there by hand.
-std::string registry_install_path()
+std::optional<std::string> registry_value(RegistryRoot root, const std::string& key, const std::string& name,
+                                          RegistryView view)
 {
-    std::string path = install_path_in_view(KEY_WOW64_64KEY);
-    return path.empty() ? install_path_in_view(KEY_WOW64_32KEY) : path;
+    HKEY opened = open_registry_key(root, key, KEY_QUERY_VALUE, view);
+    if (opened == nullptr) return std::nullopt;
+    // The value may grow between asking its size and reading it; ask again then.
+    std::string bytes;
+    LONG status = ERROR_MORE_DATA;
+    for (int attempt = 0; attempt < 3 && status == ERROR_MORE_DATA; ++attempt) {
+        DWORD size = 0;
+        status = RegQueryValueExA(opened, name.c_str(), nullptr, nullptr, nullptr, &size);
+        if (status != ERROR_SUCCESS) break;
+        bytes.assign(size, '\0');
+        status = RegQueryValueExA(opened, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(bytes.data()), &size);
+        bytes.resize(std::min<size_t>(size, bytes.size()));
+    }
+    RegCloseKey(opened);
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& key, RegistryView view)
+{
+    std::vector<std::string> names;
+    HKEY opened = open_registry_key(root, key, KEY_ENUMERATE_SUB_KEYS, view);
+    if (opened == nullptr) return names;
+    char name[256];  // a key name holds at most 255 characters
+    for (DWORD index = 0;; ++index) {
+        DWORD size = sizeof name;
+        if (RegEnumKeyExA(opened, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name, size);
+    }
+    RegCloseKey(opened);
+    return names;
+}
+
+std::string existing_path_ignoring_case(const std::string& path)
+{
+    std::string windows = path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return path_exists(windows) ? windows : std::string();
 }
 
 std::string user_name()

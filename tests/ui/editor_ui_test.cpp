@@ -433,6 +433,21 @@ TEST_F(cook_ui_test, without_registry_value_the_prompt_comes_once)
     EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx"));
 }
 
+// GOG's installer writes no key of the game's own, only its record in the 32-bit view.
+TEST_F(cook_ui_test, finds_a_gog_game_without_asking)
+{
+    set_registry_install_path("");
+    set_gog_path(game.path(), RegistryView::bits_32);
+    put_stock_files();
+    start_editor();
+    fill_tasty_bun();
+    HWND options = open_cook_options();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(cook(options, "Success"), "Cooking completed.");
+    EXPECT_EQ(wait_for_window(editor, "#32770", "Dialog", 0), nullptr) << "the directory prompt came";
+    EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx") + TASTY_BUN_SECTION);
+}
+
 TEST_F(editor_ui_test, reset_game_items_asks_first)
 {
     put_stock_files();

@@ -4,6 +4,7 @@
 #include "installer/resource.h"
 #include "package/package_format.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -295,6 +296,34 @@ TEST_F(installer_ui_test, install_killed_after_a_rename_is_rolled_back_at_the_ne
         EXPECT_EQ(game.tree(), before);
         stop_started_programs();
     }
+}
+
+// Steam writes its folder with forward slashes and in lower case; its library file names the
+// library holding the game, whose manifest names the game's folder.
+TEST_F(installer_ui_test, shows_and_installs_into_a_steam_game)
+{
+    set_registry_install_path("");
+    TempDirectory steam, library;
+    std::string steam_path = steam.path();
+    for (char& c : steam_path) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string library_path;
+    for (char c : library.path()) library_path += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    steam.write("\\steamapps\\libraryfolders.vdf",
+                "\"libraryfolders\"\r\n{\r\n\t\"0\"\r\n\t{\r\n\t\t\"path\"\t\t\"" + library_path +
+                    "\"\r\n\t\t\"apps\"\r\n\t\t{\r\n\t\t\t\"4500\"\t\t\"6821112379\"\r\n\t\t}\r\n\t}\r\n}\r\n");
+    library.write("\\steamapps\\appmanifest_4500.acf",
+                  "\"AppState\"\r\n{\r\n\t\"appid\"\t\t\"4500\"\r\n\t\"installdir\"\t\t\"STALKER Shadow of Chernobyl\"\r\n}\r\n");
+    const std::string steam_game = library.path() + "\\steamapps\\common\\STALKER Shadow of Chernobyl";
+    for (size_t i = 0; i < std::size(STOCK_NAMES); ++i)
+        library.write(steam_game.substr(library.path().size()) + STOCK_PATHS[i], stock_file(STOCK_NAMES[i]));
+    set_steam_path(steam_path);
+
+    export_pair(make_item(), "", "");
+    start_installer();
+    wait_for_installer_window();
+    EXPECT_EQ(control_text(window, IDC_GAME_DIRECTORY), steam_game);
+    EXPECT_EQ(install("Success"), "Installation Completed.");
+    EXPECT_EQ(library.read(steam_game.substr(library.path().size()) + ITEMS), stock_file("items.ltx") + TASTY_BUN_SECTION);
 }
 
 TEST_F(installer_ui_test, placeholder_without_registry_value_is_refused)

@@ -53,16 +53,18 @@ const char* const PIE_ITEM_FILE =
     "grid_width = 1\r\ngrid_height = 1\r\nicon_x = 11\r\nicon_y = 9\r\n\r\n[properties]\r\neat_health = 0.05\r\n";
 
 // No game can be found unless a test gives one: no SIMMERLOK_GAME, no registry value, and on Linux
-// a Wine prefix without the game.
+// a Wine prefix without the game and a home directory without Steam.
 class CliTest : public testing::Test {
 protected:
     TempDirectory files;
     TempDirectory empty_prefix;
+    TempDirectory home;
 
     void SetUp() override
     {
         set_environment("SIMMERLOK_GAME", "");
         set_environment("WINEPREFIX", empty_prefix.path());
+        set_environment("HOME", home.path());
         set_registry_install_path("");
     }
     void TearDown() override
@@ -287,40 +289,6 @@ TEST_F(CliTest, export_writes_the_pair_or_refuses_before_writing)
     }
 }
 
-TEST(game_discovery_test, install_path_is_read_from_a_wine_system_reg)
-{
-    const std::string header = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n";
-    struct { const char* name; std::string system_reg; const char* path; } cases[] = {
-        {"64-bit key", header + "[Software\\\\GSC Game World\\\\STALKER-SHOC] 1700000000\n#time=1da\n"
-                                "\"InstallPath\"=\"C:\\\\Games\\\\S.T.A.L.K.E.R\"\n",
-         "C:\\Games\\S.T.A.L.K.E.R"},
-        {"32-bit installer's key, CR LF, other case", header + "[SOFTWARE\\\\Wow6432Node\\\\GSC Game World\\\\STALKER-SHOC] 1\r\n"
-                                "\"installpath\"=str(2):\"D:\\\\Stalker\"\r\n",
-         "D:\\Stalker"},
-        {"64-bit key wins", header + "[Software\\\\Wow6432Node\\\\GSC Game World\\\\STALKER-SHOC] 1\n\"InstallPath\"=\"D:\\\\Old\"\n"
-                                "[Software\\\\GSC Game World\\\\STALKER-SHOC] 1\n\"InstallPath\"=\"C:\\\\New\"\n",
-         "C:\\New"},
-        {"escapes", header + "[Software\\\\GSC Game World\\\\STALKER-SHOC] 1\n\"InstallPath\"=\"C:\\\\\\\"q\\\"\\\\Caf\\xe9\"\n",
-         "C:\\\"q\"\\Caf\xE9"},
-        {"the value of another key", header + "[Software\\\\GSC Game World\\\\STALKER-CS] 1\n\"InstallPath\"=\"C:\\\\CS\"\n", ""},
-        {"another value of the key", header + "[Software\\\\GSC Game World\\\\STALKER-SHOC] 1\n\"Version\"=\"1.0006\"\n", ""},
-        {"empty file", "", ""},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(wine_registry_install_path(row.system_reg), row.path);
-    }
-}
-
-TEST(game_discovery_test, windows_paths_map_through_the_prefix_drives)
-{
-    EXPECT_EQ(wine_unix_path("/p", "C:\\Games\\Stalker"), "/p/dosdevices/c:/Games/Stalker");
-    EXPECT_EQ(wine_unix_path("/p", "z:\\home\\me\\game\\"), "/p/dosdevices/z:/home/me/game");
-    EXPECT_EQ(wine_unix_path("/p", "D:"), "/p/dosdevices/d:/");
-    EXPECT_EQ(wine_unix_path("/p", "\\\\server\\share"), "");
-    EXPECT_EQ(wine_unix_path("/p", ""), "");
-}
-
 // Linux reads a test-made Wine prefix (system.reg and a dosdevices link), Windows the registry.
 TEST_F(CliTest, game_is_found_from_the_option_the_environment_and_the_registry)
 {
@@ -350,6 +318,42 @@ TEST_F(CliTest, game_is_found_from_the_option_the_environment_and_the_registry)
     set_environment("SIMMERLOK_GAME", other_game.path());
     EXPECT_FALSE(model_found({}));  // the environment comes before the registry
     EXPECT_TRUE(model_found({"--game", registered_game}));  // the option before both
+}
+
+TEST_F(CliTest, game_names_the_directory_and_how_it_was_found)
+{
+    const CliRun none = cli({"game"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("No game directory"), std::string::npos) << none.err;
+    EXPECT_EQ(nlohmann::json::parse(cli({"game", "--json"}).out)["directory"], nullptr);
+
+    EXPECT_EQ(cli({"game", "--game", files.path()}).out, "Game directory: " + files.path() + "\nFound by:       --game\n");
+    set_environment("SIMMERLOK_GAME", files.path());
+    const CliRun from_environment = cli({"game", "--json"});
+    EXPECT_EQ(from_environment.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(from_environment.out),
+              (nlohmann::json{{"directory", files.path()}, {"found_by", "SIMMERLOK_GAME"}}));
+    set_environment("SIMMERLOK_GAME", "");
+#ifndef _WIN32
+    // A native Steam under the home directory whose library file names its library in lower case.
+    const std::string game = home.path() + "/Games/SteamLibrary/steamapps/common/STALKER Shadow of Chernobyl";
+    home.write("/.local/share/Steam/steamapps/libraryfolders.vdf",
+               "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + home.path() +
+                   "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + home.path() +
+                   "/games/steamlibrary\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"4500\"\t\t\"1\"\n\t\t}\n\t}\n}\n");
+    home.write("/Games/SteamLibrary/steamapps/appmanifest_4500.acf",
+               "\"AppState\"\n{\n\t\"appid\"\t\t\"4500\"\n\t\"installdir\"\t\t\"STALKER Shadow of Chernobyl\"\n}\n");
+    home.make_directory("/Games/SteamLibrary/steamapps/common/STALKER Shadow of Chernobyl");
+    EXPECT_EQ(cli({"game"}).out, "Game directory: " + game + "\nFound by:       Steam\n");
+
+    // The Wine prefix comes first: its GOG key, mapped through the prefix's drive.
+    empty_prefix.write("/system.reg", "WINE REGISTRY Version 2\n\n[Software\\\\Wow6432Node\\\\GOG.com\\\\Games\\\\1207660573] 1\n"
+                                      "\"path\"=\"C:\\\\GOG Games\\\\STALKER\"\n");
+    empty_prefix.make_directory("/drive_c/GOG Games/STALKER");
+    empty_prefix.make_directory("/dosdevices");
+    std::filesystem::create_directory_symlink("../drive_c", empty_prefix.path() + "/dosdevices/c:");
+    EXPECT_EQ(cli({"game"}).out, "Game directory: " + empty_prefix.path() + "/dosdevices/c:/GOG Games/STALKER\nFound by:       GOG\n");
+#endif
 }
 
 // A file of the build tree as this test program names it: under Wine the root is drive Z:.

@@ -1,4 +1,5 @@
 #include "gamedata/game_directory.h"
+#include "gamedata/game_discovery.h"
 
 #include "test_support.h"
 

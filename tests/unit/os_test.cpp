@@ -181,24 +181,49 @@ TEST(os_test, local_time_text_has_the_record_form)
     }
 }
 
-// One test, since the registry is shared by every test that runs at the same time.
-TEST(os_test, registry_value_of_the_longest_path_is_read_whole_from_either_view)
+// A key of the test's own, which no test running at the same time touches.
+TEST(os_test, registry_values_and_subkeys_are_read_whole_from_the_view_asked)
 {
-    struct { size_t length; bool read; } cases[] = {{258, true}, {259, true}, {260, false}};
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.length);
-        const std::string value = "C:\\" + std::string(row.length - 3, 'g');
-        set_registry_install_path(value);
-        EXPECT_EQ(registry_install_path(), row.read ? value : "");
-    }
-    set_registry_install_path("");
-#ifdef _WIN32
-    // The game's own installer is a 32-bit program: on 64-bit Windows its value is in the 32-bit view.
-    set_registry_install_path("C:\\Games\\SHOC", true);
-    EXPECT_EQ(registry_install_path(), "C:\\Games\\SHOC");
-    set_registry_install_path("D:\\Set by hand");
-    EXPECT_EQ(registry_install_path(), "D:\\Set by hand");  // the 64-bit view first
-    set_registry_install_path("");
-    set_registry_install_path("", true);
-#endif
+    const std::string key = "Software\\Simmerlok tests\\os_test";
+    const std::string long_text = "C:\\" + std::string(4000, 'g');  // longer than any path buffer
+    set_registry_value(RegistryRoot::current_user, key, "Long", long_text);
+    EXPECT_EQ(registry_value(RegistryRoot::current_user, key, "long", RegistryView::bits_64), long_text);
+    EXPECT_EQ(registry_value(RegistryRoot::current_user, key, "Missing", RegistryView::bits_64), std::nullopt);
+    EXPECT_EQ(registry_value(RegistryRoot::current_user, key + "\\Missing", "Long", RegistryView::bits_64), std::nullopt);
+
+    // A 32-bit installer's keys are seen in the 32-bit view only.
+    set_registry_value(RegistryRoot::local_machine, key + "\\Games\\1", "path", "C:\\One", RegistryView::bits_32);
+    set_registry_value(RegistryRoot::local_machine, key + "\\Games\\2\\Deeper", "path", "C:\\Two", RegistryView::bits_32);
+    EXPECT_EQ(registry_value(RegistryRoot::local_machine, key + "\\Games\\1", "path", RegistryView::bits_32), "C:\\One");
+    EXPECT_EQ(registry_value(RegistryRoot::local_machine, key + "\\Games\\1", "path", RegistryView::bits_64), std::nullopt);
+    EXPECT_EQ(registry_subkeys(RegistryRoot::local_machine, key + "\\Games", RegistryView::bits_32),
+              (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(registry_subkeys(RegistryRoot::local_machine, key + "\\Games", RegistryView::bits_64), std::vector<std::string>{});
+
+    set_registry_value(RegistryRoot::current_user, key, "Long", "");
+    EXPECT_EQ(registry_value(RegistryRoot::current_user, key, "Long", RegistryView::bits_64), std::nullopt);
+    set_registry_value(RegistryRoot::local_machine, key + "\\Games\\1", "path", "", RegistryView::bits_32);
+    set_registry_value(RegistryRoot::local_machine, key + "\\Games\\2\\Deeper", "path", "", RegistryView::bits_32);
 }
+
+#ifndef _WIN32
+// Steam writes its folder in lower case; Linux file systems do not ignore case.
+TEST(os_test, path_components_match_without_regard_to_case_only_where_needed)
+{
+    TempDirectory dir;
+    dir.write("/Steam/SteamApps/common/Game/x", "x");
+    dir.write("/Mixed/a", "x");
+    dir.write("/mixed/b", "x");
+    struct { const char* path; const char* found; } cases[] = {
+        {"/Steam/SteamApps/common/Game", "/Steam/SteamApps/common/Game"},
+        {"/steam/steamapps/COMMON/game/X", "/Steam/SteamApps/common/Game/x"},
+        {"/MIXED/a", "/Mixed/a"},   // the first match in sorted order
+        {"/mixed/a", ""},           // an exact component is taken as it is
+        {"/steam/other", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(existing_path_ignoring_case(dir.path() + row.path), *row.found ? dir.path() + row.found : "");
+    }
+}
+#endif

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "gamedata/game_discovery.h"
 #include "platform/os.h"
 
 #include <algorithm>
@@ -187,26 +188,39 @@ int run_test_in_new_process(const std::string& gtest_filter,
 #endif
 }
 
-void set_registry_install_path(const std::string& value, bool in_32_bit_view)
+void set_registry_value(RegistryRoot root, const std::string& key, const std::string& name, const std::string& value,
+                        RegistryView view)
 {
 #ifdef _WIN32
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\GSC Game World\\STALKER-SHOC", 0, nullptr, 0,
-                              KEY_SET_VALUE | (in_32_bit_view ? KEY_WOW64_32KEY : KEY_WOW64_64KEY), nullptr, &key, nullptr),
+    HKEY key_handle;
+    ASSERT_EQ(RegCreateKeyExA(root == RegistryRoot::local_machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, key.c_str(), 0,
+                              nullptr, 0, KEY_SET_VALUE | (view == RegistryView::bits_32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY),
+                              nullptr, &key_handle, nullptr),
               ERROR_SUCCESS);
     if (value.empty())
-        RegDeleteValueA(key, "InstallPath");
+        RegDeleteValueA(key_handle, name.c_str());
     else
-        RegSetValueExA(key, "InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+        RegSetValueExA(key_handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>(value.size() + 1));
-    RegCloseKey(key);
+    RegCloseKey(key_handle);
 #else
-    (void)in_32_bit_view;
-    if (value.empty())
-        unsetenv("SIMMERLOK_INSTALL_PATH");
-    else
-        setenv("SIMMERLOK_INSTALL_PATH", value.c_str(), 1);
+    // The stand-in's lines (os.h), this value's line replaced.
+    const std::string prefix = std::string(root == RegistryRoot::local_machine ? "HKLM" : "HKCU") + "\t" +
+                               (view == RegistryView::bits_64 ? "64" : "32") + "\t" + key + "\t" + name + "\t";
+    const char* current = std::getenv("SIMMERLOK_REGISTRY");
+    std::istringstream lines(current ? current : "");
+    std::string kept, line;
+    while (std::getline(lines, line))
+        if (line.compare(0, prefix.size(), prefix) != 0) kept += line + "\n";
+    if (!value.empty()) kept += prefix + value + "\n";
+    setenv("SIMMERLOK_REGISTRY", kept.c_str(), 1);
 #endif
+}
+
+void set_registry_install_path(const std::string& value, bool in_32_bit_view)
+{
+    set_registry_value(RegistryRoot::local_machine, GAME_KEY, GAME_KEY_VALUE, value,
+                       in_32_bit_view ? RegistryView::bits_32 : RegistryView::bits_64);
 }
 
 FoodItem pie_item()

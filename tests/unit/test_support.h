@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/food_item.h"
+#include "platform/os.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,12 @@ private:
 void expect_same_tree(const std::map<std::string, std::string>& actual,
                       const std::map<std::string, std::string>& expected);
 
-// Sets the game's registry value (on POSIX its stand-in) for the length of a test; empty removes it.
-// On Windows, in the 64-bit view, or in the 32-bit view where the game's own installer writes it.
+// Sets a registry value (on POSIX its stand-in, os.h) for the length of a test; empty removes it.
+void set_registry_value(RegistryRoot root, const std::string& key, const std::string& name, const std::string& value,
+                        RegistryView view = RegistryView::bits_64);
+
+// Sets the game's own registry value: in the 64-bit view, or in the 32-bit view where the game's own
+// installer writes it.
 void set_registry_install_path(const std::string& value, bool in_32_bit_view = false);
 
 // A small complete item, "Pie" with one property line, for tests that only need some item.
