@@ -53,9 +53,6 @@ const char* const MARKERS[] = {
 
 std::optional<std::string> text_refusal(const ExportedText& field)
 {
-    if (field.text->find(PACKAGE_SEPARATOR) != std::string::npos)
-        return field.subject + " contains the character '" + PACKAGE_SEPARATOR +
-               "' (byte 0xF2), which an item package cannot carry. Please remove it.";
     // A property line equal to the end marker is caught here too.
     for (const char* marker : MARKERS)
         if (field.text->find(marker) != std::string::npos)
@@ -64,11 +61,19 @@ std::optional<std::string> text_refusal(const ExportedText& field)
     return std::nullopt;
 }
 
+std::string hex_byte(char c)
+{
+    const char* const digits = "0123456789ABCDEF";
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return std::string("0x") + digits[byte >> 4] + digits[byte & 15];
+}
+
 }  // namespace
 
 std::optional<std::string> export_refusal(const FoodItem& item, const std::string& author,
                                           const std::string& website)
 {
+    const ExportedText author_text{"The Author", &author}, website_text{"The Website", &website};
     const ExportedText fields[] = {
         {"The Food Name", &item.name},
         {"The Food Weight", &item.weight},
@@ -79,11 +84,18 @@ std::optional<std::string> export_refusal(const FoodItem& item, const std::strin
         {"The InvGrid Height", &item.grid_height},
         {"The Icon Location X", &item.icon_x},
         {"The Icon Location Y", &item.icon_y},
-        {"The Author", &author},
-        {"The Website", &website},
+        author_text,
+        website_text,
     };
     for (const ExportedText& field : fields)
         if (auto refusal = text_refusal(field)) return refusal;
+    // The item's own fields meet the text rules below; the installer shows these two on one line, and
+    // a package carries 0xF2 as 0x1B, which a text field must not hold itself.
+    for (const ExportedText& field : {author_text, website_text})
+        for (char c : *field.text)
+            if (static_cast<unsigned char>(c) < 0x20)
+                return field.subject + " contains a control character (byte " + hex_byte(c) +
+                       "), which an item package cannot carry. Please remove it.";
     for (const std::string& line : item.properties)
         if (auto refusal = text_refusal({"A line of the Food Properties", &line})) return refusal;
     // Every installer holds the lines in PROPERTY_TEXT_LIMIT characters and drops each line past the
@@ -100,7 +112,10 @@ std::optional<std::string> export_refusal(const FoodItem& item, const std::strin
 
 std::string export_user_name(const std::string& user)
 {
-    return cut_to(package_user_name(user), USER_NAME_LIMIT);
+    std::string name;
+    for (char c : user)
+        if (static_cast<unsigned char>(c) >= 0x20) name += c;
+    return cut_to(name, USER_NAME_LIMIT);
 }
 
 ExportPair export_pair_paths(const std::string& save_path)

@@ -14,13 +14,14 @@ constexpr size_t EXPORT_OPTION_LIMIT = 127;
 constexpr size_t USER_NAME_LIMIT = 255;
 
 // Why the item cannot be exported unchanged, naming the field as the form or the Export Options
-// dialog labels it; nothing when it can. A package has no escape for its separator byte 0xF2 nor
-// for its marker texts, so a field holding either would be read back split or cut off. Then the
-// text rules of the game's files (item_text_refusal), which every installer applies.
+// dialog labels it; nothing when it can. A package has no escape for its marker texts, so a field
+// holding one would be read back cut off; the author and the website may hold no control byte. Then
+// the text rules of the game's files (item_text_refusal), which every installer applies.
 std::optional<std::string> export_refusal(const FoodItem& item, const std::string& author,
                                           const std::string& website);
 
-// The user name Export puts into a package: package_user_name cut to USER_NAME_LIMIT characters.
+// The user name Export puts into a package: control bytes dropped (a text field holds none; nothing
+// reads the name back), cut to USER_NAME_LIMIT characters.
 std::string export_user_name(const std::string& user);
 
 // The two files Export writes beside each other.

@@ -19,8 +19,13 @@
  * Field k is the text between the (k-1)-th and the k-th separator. Readers see the text only up to the
  * first zero byte (attached files may hold zeros, so the text usually ends inside an attachment).
  * An attachment is found by the first occurrence of its marker in the whole package, zero bytes read
- * as blanks, and ends at the first separator followed by the same marker after it. The format has no
- * escape: a 0xF2 inside a text field splits it and shifts every later field.
+ * as blanks, and ends at the first separator followed by the same marker after it.
+ *
+ * Text fields (1 to 12 and the property lines) carry the byte 0xF2, the Cyrillic letter "т" in
+ * Windows-1251, as the byte 0x1B: no text field may hold a control byte, so 0x1B is free, and readers
+ * turn it back into 0xF2. A package whose text holds no 0xF2 is byte for byte what it always was, and
+ * every package written before reads as before. Attachments are stored unchanged. Marker texts have no
+ * escape: Export refuses a text field that holds one.
  *
  * Scrambling: every byte XOR (length modulo 256); the key is not stored. A package whose length is a
  * multiple of 256 lies on disk unscrambled.
@@ -69,13 +74,12 @@ static void append_attachment(std::string& package, const char* marker, const st
     package += PACKAGE_SEPARATOR;
 }
 
-std::string package_user_name(const std::string& user)
+// A text field as the package carries it.
+static void append_text_field(std::string& package, std::string_view text)
 {
-    std::string name;
-    for (char c : user)
-        if (c != PACKAGE_SEPARATOR) name += c;
-    return name;
+    for (char c : text) package += c == PACKAGE_SEPARATOR ? SEPARATOR_STAND_IN : c;
 }
+
 
 std::string build_package(const FoodItem& item, const std::string& author, const std::string& website,
                           const std::string& user, const PackageAttachments& attachments)
@@ -84,14 +88,14 @@ std::string build_package(const FoodItem& item, const std::string& author, const
     for (const std::string* field : {&item.name, &item.weight, &item.cost, &item.model, &item.description,
                                      &item.grid_width, &item.grid_height, &item.icon_x, &item.icon_y, &author,
                                      &website}) {
-        package += *field;
+        append_text_field(package, *field);
         package += PACKAGE_SEPARATOR;
     }
-    package += package_user_name(user);
+    append_text_field(package, user);
     package += PROPERTIES_MARKER;
     package += PACKAGE_SEPARATOR;
     for (const std::string& line : item.properties) {
-        package += line;
+        append_text_field(package, line);
         package += PACKAGE_SEPARATOR;
     }
     package += PROPERTIES_MARKER;
@@ -186,6 +190,15 @@ static bool next_field(PackageBytes text, size_t& position, PackageBytes& field)
     return true;
 }
 
+// A text field as the package carried it, cut to limit.
+static std::string text_field(PackageBytes field, size_t limit = std::string_view::npos)
+{
+    std::string text = field.text(limit);
+    for (char& c : text)
+        if (c == SEPARATOR_STAND_IN) c = PACKAGE_SEPARATOR;
+    return text;
+}
+
 std::string package_field(PackageBytes package, size_t k)
 {
     PackageBytes text = package_text(package);
@@ -193,7 +206,7 @@ std::string package_field(PackageBytes package, size_t k)
     PackageBytes field;
     for (size_t i = 0; i < k; ++i)
         if (!next_field(text, position, field)) return std::string();
-    return field.text();
+    return text_field(field);
 }
 
 FoodItem package_item(PackageBytes package)
@@ -204,15 +217,15 @@ FoodItem package_item(PackageBytes package)
     for (PackageBytes& field : fields) next_field(text, position, field);
 
     FoodItem item;
-    item.name = fields[0].text(NAME_LIMIT);
-    item.weight = fields[1].text(WEIGHT_LIMIT);
-    item.cost = fields[2].text(NUMBER_LIMIT);
-    item.model = fields[3].text(MODEL_LIMIT);
-    item.description = fields[4].text(DESCRIPTION_LIMIT);
-    item.grid_width = fields[5].text(NUMBER_LIMIT);
-    item.grid_height = fields[6].text(NUMBER_LIMIT);
-    item.icon_x = fields[7].text(NUMBER_LIMIT);
-    item.icon_y = fields[8].text(NUMBER_LIMIT);
+    item.name = text_field(fields[0], NAME_LIMIT);
+    item.weight = text_field(fields[1], WEIGHT_LIMIT);
+    item.cost = text_field(fields[2], NUMBER_LIMIT);
+    item.model = text_field(fields[3], MODEL_LIMIT);
+    item.description = text_field(fields[4], DESCRIPTION_LIMIT);
+    item.grid_width = text_field(fields[5], NUMBER_LIMIT);
+    item.grid_height = text_field(fields[6], NUMBER_LIMIT);
+    item.icon_x = text_field(fields[7], NUMBER_LIMIT);
+    item.icon_y = text_field(fields[8], NUMBER_LIMIT);
 
     // Every reader takes a property line into a 64-character buffer and the installer holds all of
     // them in 255 characters, line feeds included: a longer line is cut, and gathering stops at the
@@ -222,7 +235,7 @@ FoodItem package_item(PackageBytes package)
     PackageBytes field;
     while (next_field(text, position, field) &&
            !(field.size() == end_marker.size() && field.text() == end_marker)) {
-        const std::string line = field.text(PROPERTY_LINE_LIMIT);
+        const std::string line = text_field(field, PROPERTY_LINE_LIMIT);
         if (used + line.size() + 1 > PROPERTY_TEXT_LIMIT) break;
         item.properties.push_back(line);
         used += line.size() + 1;

@@ -13,6 +13,10 @@
 // The reserved byte that ends every text field and surrounds every attached file.
 constexpr char PACKAGE_SEPARATOR = '\xF2';
 
+// A text field's byte 0xF2 (the Cyrillic letter "т" in Windows-1251) travels as this byte, which no
+// text field holds otherwise: every text an item may hold refuses control bytes.
+constexpr char SEPARATOR_STAND_IN = '\x1B';
+
 // Ends the user name field and, alone in a field, the property block.
 constexpr const char* PROPERTIES_MARKER = "[Food Properties]";
 
@@ -67,12 +71,8 @@ struct PackageAttachments {
     const std::string* icon_sheet = nullptr;  // the game's equipment icon sheet
 };
 
-// The user name as a package stores it: separator bytes dropped, since nothing reads the name back
-// and a separator would shift every later field.
-std::string package_user_name(const std::string& user);
-
-// The package bytes, unscrambled. Fields are written as the item holds them, the user name as
-// package_user_name gives it. Any length: nothing is cut.
+// The package bytes, unscrambled. Text fields are written as the item holds them, each byte 0xF2 as
+// SEPARATOR_STAND_IN. Any length: nothing is cut.
 std::string build_package(const FoodItem& item, const std::string& author, const std::string& website,
                           const std::string& user, const PackageAttachments& attachments);
 
@@ -86,12 +86,12 @@ bool load_package(const std::string& path, std::string& package);
 // or unscrambled ahead. False when it is missing, unreadable or empty.
 bool map_package(const std::string& path, MappedFile& file);
 
-// Field k (from 1) of the package's text, which ends at its first zero byte; empty when the text has
-// fewer than k separators.
+// Field k (from 1) of the package's text, which ends at its first zero byte, each SEPARATOR_STAND_IN
+// read as 0xF2; empty when the text has fewer than k separators.
 std::string package_field(PackageBytes package, size_t k);
 
-// The item the package carries: fields 1 to 9 cut to the record's limits, and the property lines
-// from field 13 up to the end marker (or until the fields run out), each cut to PROPERTY_LINE_LIMIT,
+// The item the package carries, read as package_field reads: fields 1 to 9 cut to the record's
+// limits, and the property lines from field 13 up to the end marker (or until the fields run out), each cut to PROPERTY_LINE_LIMIT,
 // gathered while they fit into PROPERTY_TEXT_LIMIT counting a line feed per line.
 FoodItem package_item(PackageBytes package);
 

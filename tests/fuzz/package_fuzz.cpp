@@ -1,6 +1,6 @@
 // The installer's whole reading path on any package file: load and unscramble, every field, the item,
-// each attachment, the description text, the model path checks, and writing the attachments into a
-// scratch game directory. The input is the package file as it lies on disk (scrambled).
+// each attachment, the description text, the model path checks, the item written again, and writing
+// the attachments into a scratch game directory. The input is the package file as it lies on disk (scrambled).
 #include "fuzz_support.h"
 
 #include "model/item_text_rules.h"
@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t k = 1; k <= 16; ++k) {
         std::string field = package_field(package, k);
         FUZZ_CHECK(package_field(stored, k) == field);
-        FUZZ_CHECK(field.find(PACKAGE_SEPARATOR) == std::string::npos && field.find('\0') == std::string::npos);
+        // 0x1B in a text field is read as 0xF2, the separator byte, which a field cannot hold as such.
+        FUZZ_CHECK(field.find(SEPARATOR_STAND_IN) == std::string::npos && field.find('\0') == std::string::npos);
         FUZZ_CHECK(field.size() < package.size());
     }
 
@@ -74,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         property_text += line.size() + 1;
     }
     FUZZ_CHECK(property_text <= PROPERTY_TEXT_LIMIT);
+    // Written again, the item reads back the same: every byte 0xF2 it holds travels as 0x1B.
+    const FoodItem again = package_item(build_package(item, "", "", "", {}));
+    FUZZ_CHECK(again.name == item.name && again.weight == item.weight && again.cost == item.cost &&
+               again.model == item.model && again.description == item.description &&
+               again.grid_width == item.grid_width && again.grid_height == item.grid_height &&
+               again.icon_x == item.icon_x && again.icon_y == item.icon_y && again.properties == item.properties);
 
     bool carries_model = false;
     for (AttachmentKind kind : KINDS) {

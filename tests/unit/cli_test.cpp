@@ -270,12 +270,22 @@ TEST_F(CliTest, export_writes_the_pair_or_refuses_before_writing)
     EXPECT_EQ(package_field(package, 10), "me");
     EXPECT_EQ(extract_attachment(package, AttachmentKind::hud_model).value_or(""), HUD_MODEL_BYTES);
 
-    files.write("/bad name.item", std::string(PIE_ITEM_FILE).replace(15, 3, "P\xF2" "e"));
+    // "т" (0xF2) is the package's separator byte; a text field carries it as 0x1B and gives it back.
+    files.write("/cake.item", std::string(PIE_ITEM_FILE).replace(15, 3, "\xF2\xEE\xF0\xF2"));
+    const CliRun cyrillic = cli({"export", path("cake.item"), path("Cake.exe"), "--author", "\xC0\xED\xF2\xEE\xED",
+                                 "--installer", path("installer.exe")});
+    EXPECT_EQ(cyrillic.status, 0) << cyrillic.err;
+    ASSERT_TRUE(load_package(path("Cake.zpk"), package));
+    EXPECT_EQ(package_item(package).name, "\xF2\xEE\xF0\xF2");
+    EXPECT_EQ(package_field(package, 10), "\xC0\xED\xF2\xEE\xED");
+
+    files.write("/bad name.item", std::string(PIE_ITEM_FILE).replace(15, 3, "P[Model Attachment]e"));
     struct { const char* name; std::vector<std::string> arguments; const char* err; } refusals[] = {
         {"icon sheet missing from the game", {"export", path("pie.item"), path("x.exe"), "--icon-sheet", "--installer", path("installer.exe")},
          "'\\gamedata\\textures\\ui\\ui_icon_equipment.dds' could not be located, turn off Export Icon Sheet.\n"},
-        {"separator byte in the name", {"export", path("bad name.item"), path("x.exe"), "--installer", path("installer.exe")},
-         "The Food Name contains the character '\xF2' (byte 0xF2), which an item package cannot carry. Please remove it.\n"},
+        {"a marker text in the name", {"export", path("bad name.item"), path("x.exe"), "--installer", path("installer.exe")},
+         "The Food Name contains the text \"[Model Attachment]\", which an item package keeps for its own use. Please "
+         "remove it.\n"},
         {"no installer carried", {"export", path("pie.item"), path("x.exe")},
          "This simmerlok-cli carries no installer: give the cross-built simmerlok_installer.exe with --installer FILE.\n"},
     };

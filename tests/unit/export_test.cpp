@@ -28,37 +28,25 @@ TEST(export_test, refuses_texts_the_package_cannot_carry)
              a = "\xC8\xE2\xE0\xED";
          },
          nullptr},
-        {"separator in the name", [](FoodItem& i, std::string&, std::string&) { i.name = "Pie \xF2 2"; },
-         "The Food Name contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the weight", [](FoodItem& i, std::string&, std::string&) { i.weight = "0.4\xF2"; },
-         "The Food Weight contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the cost", [](FoodItem& i, std::string&, std::string&) { i.cost = "\xF2"; },
-         "The Food Cost contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the model", [](FoodItem& i, std::string&, std::string&) { i.model = "food\\\xF2.ogf"; },
-         "The Food 3D Model contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the description", [](FoodItem& i, std::string&, std::string&) { i.description = "\xF2\xE5\xF1\xF2"; },
-         "The Food Description contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the grid width", [](FoodItem& i, std::string&, std::string&) { i.grid_width = "1\xF2"; },
-         "The InvGrid Width contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the icon row", [](FoodItem& i, std::string&, std::string&) { i.icon_y = "\xF2" "9"; },
-         "The Icon Location Y contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the author", [](FoodItem&, std::string& a, std::string&) { a = "\xCF\xE5\xF2\xF0"; },
-         "The Author contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the website", [](FoodItem&, std::string&, std::string& w) { w = "www.\xF2.example"; },
-         "The Website contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
-         "Please remove it."},
-        {"separator in the last property line",
-         [](FoodItem& i, std::string&, std::string&) { i.properties.push_back("eat_alcohol = \xF2"); },
-         "A line of the Food Properties contains the character '\xF2' (byte 0xF2), which an item package "
-         "cannot carry. Please remove it."},
+        {"Cyrillic \"т\" (byte 0xF2, the separator) in every text field",
+         [](FoodItem& i, std::string& a, std::string& w) {
+             i.name = "\xF2\xEE\xF0\xF2";  // торт
+             i.description = "\xF2\xE5\xF1\xF2";
+             i.model = "food\\\xF2.ogf";
+             i.properties.push_back("eat_alcohol = \xF2");
+             a = "\xCF\xE5\xF2\xF0";
+             w = "www.\xF2.example";
+         },
+         nullptr},
+        {"a control byte in the author: a package carries 0xF2 as 0x1B",
+         [](FoodItem&, std::string& a, std::string&) { a = "me\x1B"; },
+         "The Author contains a control character (byte 0x1B), which an item package cannot carry. Please remove it."},
+        {"a line break in the website", [](FoodItem&, std::string&, std::string& w) { w = "a\r\nb"; },
+         "The Website contains a control character (byte 0x0D), which an item package cannot carry. Please remove it."},
+        {"0x1B in the name is a control byte the game's files cannot hold",
+         [](FoodItem& i, std::string&, std::string&) { i.name = "Pie\x1B"; },
+         "The item name cannot be used: the game's configuration files cannot hold a control character in it. "
+         "Please change the name."},
         {"property line equal to the end marker",
          [](FoodItem& i, std::string&, std::string&) { i.properties.insert(i.properties.begin(), "[Food Properties]"); },
          "A line of the Food Properties contains the text \"[Food Properties]\", which an item package keeps "
@@ -101,7 +89,11 @@ TEST(export_test, refuses_texts_the_package_cannot_carry)
          "The Food Properties hold 256 characters in all, counting a line feed after each line; an installer "
          "takes at most 255. Please remove a line."},
         {"the first field in package order is named",
-         [](FoodItem& i, std::string& a, std::string&) { i.description = "\xF2"; i.name = "[Model Attachment]"; a = "\xF2"; },
+         [](FoodItem& i, std::string& a, std::string&) {
+             i.description = "[Food Properties]";
+             i.name = "[Model Attachment]";
+             a = "\x1B";
+         },
          "The Food Name contains the text \"[Model Attachment]\", which an item package keeps for its own use. "
          "Please remove it."},
     };
@@ -119,11 +111,11 @@ TEST(export_test, refuses_texts_the_package_cannot_carry)
     }
 }
 
-TEST(export_test, user_name_drops_separators_and_is_cut_to_255)
+TEST(export_test, user_name_keeps_cyrillic_drops_control_bytes_and_is_cut_to_255)
 {
     EXPECT_EQ(export_user_name("bob"), "bob");
-    EXPECT_EQ(export_user_name("\xCF\xE5\xF2\xF0\xEE\xE2"), "\xCF\xE5\xF0\xEE\xE2");
-    EXPECT_EQ(export_user_name("\xF2\xF2"), "");
+    EXPECT_EQ(export_user_name("\xCF\xE5\xF2\xF0\xEE\xE2"), "\xCF\xE5\xF2\xF0\xEE\xE2");
+    EXPECT_EQ(export_user_name("b\x1Bo\tb"), "bob");
     EXPECT_EQ(export_user_name(std::string(300, 'u')), std::string(255, 'u'));
 }
 

@@ -317,14 +317,40 @@ TEST(package_format_test, build_writes_attachments_and_keeps_the_user_field_whol
          bars("Pie|0.4|40|food\\pie.ogf|Tasty|1|1|11|9|me|none|bob[Food Properties]|[Food Properties]|"
               "[Model Attachment]|m\0|[Model Attachment]|[Model HUD Attachment]||h|[Model HUD Attachment]|"
               "[IconSheet Attachment]|i|[IconSheet Attachment]|"s)},
-        {"model without its HUD model is not attached; separators leave the user name", "b\xF2ob", {&model, nullptr, &icon},
-         bars("Pie|0.4|40|food\\pie.ogf|Tasty|1|1|11|9|me|none|bob[Food Properties]|[Food Properties]|"
+        {"model without its HUD model is not attached; the user name's 0xF2 travels as 0x1B", "b\xF2ob",
+         {&model, nullptr, &icon},
+         bars("Pie|0.4|40|food\\pie.ogf|Tasty|1|1|11|9|me|none|b\x1B" "ob[Food Properties]|[Food Properties]|"
               "[IconSheet Attachment]|i|[IconSheet Attachment]|")},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(build_package(item, "me", "none", row.user, row.attachments), row.expected);
     }
+}
+
+// "т" is 0xF2 in Windows-1251, the separator byte: each text field carries it as 0x1B, and every
+// reader gives it back; attachments keep their bytes.
+TEST(package_format_test, text_fields_carry_the_separator_byte_as_0x1B)
+{
+    FoodItem item = pie_item();
+    item.name = "\xF2\xEE\xF0\xF2";                      // торт
+    item.description = "\xD1\xEB\xE0\xE4\xEA\xE8\xE9 \xF2\xEE\xF0\xF2";  // Сладкий торт
+    item.properties = {"eat_health = 0.05", "; \xF2\xF2"};
+    const std::string model = "m\xF2\x1B"s, hud = "h"s;
+    std::string package = build_package(item, "\xC0\xE2\xF2\xEE\xF0", "\xF2.example", "\xF2", {&model, &hud, nullptr});
+    EXPECT_EQ(package,
+              bars("\x1B\xEE\xF0\x1B|0.4|40|food\\pie.ogf|\xD1\xEB\xE0\xE4\xEA\xE8\xE9 \x1B\xEE\xF0\x1B|1|1|11|9|"
+                   "\xC0\xE2\x1B\xEE\xF0|\x1B.example|\x1B[Food Properties]|eat_health = 0.05|; \x1B\x1B|"
+                   "[Food Properties]|[Model Attachment]|") +
+                  model + bars("|[Model Attachment]|[Model HUD Attachment]|h|[Model HUD Attachment]|"));
+    scramble_package(package);
+    scramble_package(package);
+    EXPECT_EQ(item_fields(package_item(package)), item_fields(item));
+    EXPECT_EQ(package_field(package, 10), "\xC0\xE2\xF2\xEE\xF0");
+    EXPECT_EQ(package_field(package, 11), "\xF2.example");
+    EXPECT_EQ(package_field(package, 12), "\xF2[Food Properties]");
+    EXPECT_EQ(extract_attachment(package, AttachmentKind::model), model);
+    EXPECT_EQ(package_description(package).substr(0, 22), "This will add the \xF2\xEE\xF0\xF2");
 }
 
 TEST(package_format_test, text_head_beyond_4096_bytes_is_written_whole)

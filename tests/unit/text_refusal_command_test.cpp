@@ -35,7 +35,7 @@ TEST(text_refusal_command_test, cook_and_install_refuse_before_anything_is_writt
          "Please change the name.",
          "The item name cannot be used: the game's configuration files cannot hold a line break in it. "
          "Nothing was installed."},
-        {"control character in the name", [](FoodItem& item) { item.name = "Tasty\x1b"; }, false,
+        {"control character in the name (0x1B in a package is its stand-in for 0xF2)", [](FoodItem& item) { item.name = "Tasty\x07"; }, false,
          "The item name cannot be used: the game's configuration files cannot hold a control character in it. "
          "Please change the name.",
          "The item name cannot be used: the game's configuration files cannot hold a control character in it. "
