@@ -278,8 +278,8 @@ TEST_F(export_ui_test, text_the_package_or_the_game_files_cannot_hold_is_refused
         const char* text;
         std::string refusal;
     } cases[] = {
-        {IDC_FOOD_DESCRIPTION, "Crusty \xF2 loaf",
-         "The Food Description contains the character '\xF2' (byte 0xF2), which an item package cannot carry. "
+        {IDC_FOOD_DESCRIPTION, "Crusty [Food Properties] loaf",
+         "The Food Description contains the text \"[Food Properties]\", which an item package keeps for its own use. "
          "Please remove it."},
         {IDC_FOOD_NAME, "bread];",
          "The item name cannot be used: the game's configuration files cannot hold the character ']' in it. "

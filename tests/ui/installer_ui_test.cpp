@@ -76,6 +76,17 @@ static std::string stock_file(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The stock string table after Install of make_item's item.
+static std::string string_table_with_tasty_bun()
+{
+    const std::string stock_table = stock_file("string_table_enc_equipment.xml");
+    return stock_table.substr(0, stock_table.find("</string_table>")) +
+           "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
+           "\t\t<text>Fresh bread.\r\nStill warm.</text>\r\n"
+           "\t</string>\r\n"
+           "</string_table>";
+}
+
 static FoodItem make_item(const std::string& name = "Tasty Bun", const std::string& model = "food\\bun\\bun.ogf")
 {
     FoodItem item;
@@ -214,12 +225,7 @@ TEST_F(installer_ui_test, install_writes_every_file_then_refuses_the_same_item)
 
     EXPECT_EQ(install("Success"), "Installation Completed.");
     EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx") + TASTY_BUN_SECTION);
-    const std::string stock_table = stock_file("string_table_enc_equipment.xml");
-    EXPECT_EQ(game.read(STRING_TABLE), stock_table.substr(0, stock_table.find("</string_table>")) +
-                                           "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
-                                           "\t\t<text>Fresh bread.\r\nStill warm.</text>\r\n"
-                                           "\t</string>\r\n"
-                                           "</string_table>");
+    EXPECT_EQ(game.read(STRING_TABLE), string_table_with_tasty_bun());
     size_t trader_lines = 0;
     for (size_t i = 0; i < 4; ++i) trader_lines += count_of(game.read(STOCK_PATHS[i]), "\r\ntasty_bun = ");
     EXPECT_EQ(trader_lines, 24u);
@@ -235,6 +241,35 @@ TEST_F(installer_ui_test, install_writes_every_file_then_refuses_the_same_item)
     const std::string after_first = game_snapshot();
     EXPECT_EQ(install("Error"), "The name of the Item you are trying to install already exists.");
     EXPECT_EQ(game_snapshot(), after_first);
+}
+
+// A package as Export wrote it before a text field could carry 0xF2: spelt out here byte by byte, not
+// built by the code under test, with Windows-1251 letters in the author and 0xF2 inside the model.
+// The installer reads it as it always did and writes exactly what it always wrote.
+TEST_F(installer_ui_test, package_written_before_installs_as_it_always_did)
+{
+    put_stock_files();
+    std::string package = "Tasty Bun|0.4|1250|food\\bun\\bun.ogf|Fresh bread.\r\nStill warm.|1|2|11|9|\xC2\xE0\xF1\xFF|"
+                          "www.example.org/bun|bob[Food Properties]|eat_health = 0.05|eat_satiety = 0.2|"
+                          "[Food Properties]|[Model Attachment]|";
+    for (char& c : package)
+        if (c == '|') c = '\xF2';
+    package += MODEL_BYTES + "\xF2[Model Attachment]\xF2[Model HUD Attachment]\xF2" + HUD_MODEL_BYTES +
+               "\xF2[Model HUD Attachment]\xF2";
+    for (char& c : package) c = static_cast<char>(c ^ static_cast<char>(package.size() % 256));
+    export_directory.write("\\Tasty.zpk", package);
+    copy_installer();
+    start_installer();
+    wait_for_installer_window();
+    EXPECT_EQ(control_text(window, IDC_DESCRIPTION),
+              "This will add the Tasty Bun item to your S.T.A.L.K.E.R game, it will be avalible to purchase for 1250ru "
+              "from all zone traders.\n\nAuthor: \xC2\xE0\xF1\xFF\nWebsite: www.example.org/bun");
+
+    EXPECT_EQ(install("Success"), "Installation Completed.");
+    EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx") + TASTY_BUN_SECTION);
+    EXPECT_EQ(game.read(STRING_TABLE), string_table_with_tasty_bun());
+    EXPECT_EQ(game.read(MODEL), MODEL_BYTES);
+    EXPECT_EQ(game.read(HUD_MODEL), HUD_MODEL_BYTES);
 }
 
 TEST_F(installer_ui_test, read_only_items_ltx_fails_the_whole_install_until_made_writable)

@@ -162,3 +162,50 @@ TEST_F(round_trip_ui_test, cli_export_installs_as_the_editors_export_and_inspect
     EXPECT_EQ(inspected.status, 0) << inspected.err;
     EXPECT_EQ(files.read("\\back.item"), files.read("\\rye.item"));
 }
+
+// "т" is the byte 0xF2 in Windows-1251, the package's separator. Typed into the name, the
+// description, a property line and the author, it reaches the player's game exactly as typed, and
+// inspect shows it.
+TEST_F(round_trip_ui_test, cyrillic_text_full_of_te_reaches_the_game_through_export_and_the_installer)
+{
+    const std::string name = "\xD2\xEE\xF0\xF2 \xF2\xB8\xF2\xE8";  // Торт тёти
+    const std::string item_id = "\xD2\xEE\xF0\xF2_\xF2\xB8\xF2\xE8";  // only A to Z are lowered
+    const std::string description =  // Сладкий торт.\r\nТесто с творогом.
+        "\xD1\xEB\xE0\xE4\xEA\xE8\xE9 \xF2\xEE\xF0\xF2.\r\n\xD2\xE5\xF1\xF2\xEE \xF1 \xF2\xE2\xEE\xF0\xEE\xE3\xEE\xEC.";
+    const std::string property_value = "\xF2\xEE\xF0\xF2\xE8\xEA";  // тортик
+    const std::string author = "\xC0\xED\xF2\xEE\xED \xD2\xE8\xF2\xEE\xE2";  // Антон Титов
+    start_editor();
+    set_control_text(main_window, IDC_FOOD_NAME, name);
+    set_control_text(main_window, IDC_FOOD_DESCRIPTION, description);
+    click_button(main_window, IDC_CLEAR_PROPERTIES);
+    set_control_text(main_window, IDC_PROPERTY_KEY, "inv_name_short");
+    set_control_text(main_window, IDC_PROPERTY_VALUE, property_value);
+    click_button(main_window, IDC_ADD_PROPERTY);
+    ASSERT_TRUE(wait_until([&] { return list_box_items(main_window, IDC_PROPERTY_LIST).size() == 1; }));
+
+    TempDirectory pair;
+    HWND options = open_dialog(IDC_EXPORT, "Export Options");
+    ASSERT_NE(options, nullptr);
+    set_control_text(options, IDC_EXPORT_AUTHOR, author);
+    click_button(options, IDC_EXPORT_NOW);
+    answer_file_dialog("Save As", pair.file("\\Cake.exe"));
+    EXPECT_EQ(answer_message_box(editor, "Success"), "Export Completed.");
+
+    TempDirectory player;
+    write_stock_game(player);
+    set_registry_install_path(player.path());
+    EXPECT_EQ(install_pair(pair.file("\\Cake.exe"), pair.path()), "Installation Completed.");
+    const std::string items = player.read(ITEMS);
+    EXPECT_NE(items.find("\r\n[" + item_id + "]:identity_immunities\r\n"), std::string::npos) << items;
+    EXPECT_NE(items.find("\r\ninv_name = " + name + "\r\ninv_name_short = " + name + "\r\n"), std::string::npos);
+    EXPECT_NE(items.find("\r\ninv_name_short = " + property_value + "\r\n"), std::string::npos);
+    EXPECT_NE(player.read(STRING_TABLE).find("\t<string id=\"enc_equipment_food_" + item_id + "\">\r\n\t\t<text>" +
+                                             description + "</text>\r\n"),
+              std::string::npos);
+
+    const ProgramRun inspected = cli("inspect " + pair.file("\\Cake.zpk"));
+    EXPECT_EQ(inspected.status, 0) << inspected.err;
+    EXPECT_NE(inspected.out.find("Name:        " + name), std::string::npos) << inspected.out;
+    EXPECT_NE(inspected.out.find("Author:      " + author), std::string::npos) << inspected.out;
+    EXPECT_NE(inspected.out.find("inv_name_short = " + property_value), std::string::npos) << inspected.out;
+}
