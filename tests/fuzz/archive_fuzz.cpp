@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         FUZZ_CHECK(bytes.size() == entry.size);
-        if (entry.size == entry.packed_size) FUZZ_CHECK(bytes == file.substr(entry.offset, entry.size));
+        // An empty file's offset is never used, so it may lie anywhere.
+        if (entry.size == entry.packed_size && entry.size > 0)
+            FUZZ_CHECK(bytes == file.substr(entry.offset, entry.size));
     }
     return 0;
 }
