@@ -336,6 +336,7 @@ std::string file_fault_reason(const FileError& error)
     case FileFault::disk_full: return "the disk is full";
     case FileFault::directory_in_place: return "a directory is in its place";
     case FileFault::path_too_long: return "its path is longer than 259 characters";
+    case FileFault::out_of_memory: return "there is not enough memory";
     default: return "error " + std::to_string(error.code);
     }
 }

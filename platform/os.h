@@ -143,6 +143,47 @@ bool is_read_only(const std::string& path);
 // True when path is an existing file with the hidden or system attribute (never on POSIX).
 bool is_hidden_or_system(const std::string& path);
 
+// True when path is a symbolic link, a junction or other reparse point, or a file with more than one
+// name (hard links): renaming it would carry another file's bytes along, or leave them shared.
+bool is_linked_file(const std::string& path);
+
+// Writes what the system still holds in memory of the file at path to the disk, so that a power cut
+// after this leaves its bytes whole.
+bool flush_file(const std::string& path, FileError& error);
+
+// Writes the directory's entries (names made, renamed or removed in it) to the disk. Windows keeps
+// them in the volume's own journal: there it does nothing.
+bool flush_directory(const std::string& path, FileError& error);
+
+// An exclusive lock on a whole file, held until the FileLock is destroyed (or the process ends).
+// Locks exclude each other between processes, Windows programs under Wine and native ones alike,
+// and between two opens of the file in one process.
+class FileLock {
+public:
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = NO_HANDLE; }
+    FileLock& operator=(FileLock&& other) noexcept;
+    ~FileLock() { release(); }
+
+    bool held() const { return handle_ != NO_HANDLE; }
+    void release();
+
+private:
+    friend bool try_lock_whole_file(const std::string& path, FileLock& lock, FileError& error);
+    static constexpr std::intptr_t NO_HANDLE = -1;
+    std::intptr_t handle_ = NO_HANDLE;  // the file descriptor (POSIX) or HANDLE (Win32) holding the lock
+};
+
+// Opens path, creating an empty file when it is missing (the file is never deleted: another
+// program may be waiting on it), and locks it whole. FileFault::in_use when another holds the lock.
+bool try_lock_whole_file(const std::string& path, FileLock& lock, FileError& error);
+
+// try_lock_whole_file, tried again while another holds the lock, until wait_milliseconds have
+// passed; then FileFault::in_use.
+bool lock_whole_file(const std::string& path, unsigned wait_milliseconds, FileLock& lock, FileError& error);
+
 // Creates one directory; its parent must exist.
 bool create_directory(const std::string& path, FileError& error);
 bool create_directory(const std::string& path);

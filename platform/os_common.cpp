@@ -1,10 +1,12 @@
 // The parts of the OS layer built from its primitives, the same on every system: the temporary-name
-// loop shared by atomic replacement and by the transaction's set-aside originals, and what a mapped
-// file does beside mapping and unmapping.
+// loop shared by atomic replacement and by the transaction's set-aside originals, what a mapped
+// file does beside mapping and unmapping, and waiting for a lock.
 #include "platform/os.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <utility>
 
 // The directory part of path, separator included; empty for a bare name.
@@ -108,4 +110,26 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
 MappedFile::~MappedFile()
 {
     release();
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        handle_ = other.handle_;
+        other.handle_ = NO_HANDLE;
+    }
+    return *this;
+}
+
+bool lock_whole_file(const std::string& path, unsigned wait_milliseconds, FileLock& lock, FileError& error)
+{
+    // Neither system waits on a lock with a time limit (fcntl waits for ever, LockFileEx needs an
+    // event and a thread to give up), so try again every 50 ms.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_milliseconds);
+    for (;;) {
+        if (try_lock_whole_file(path, lock, error)) return true;
+        if (error.fault != FileFault::in_use || std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }

@@ -280,6 +280,75 @@ bool on_same_volume(const std::string& a, const std::string& b)
     return stat(a.c_str(), &info_a) == 0 && stat(b.c_str(), &info_b) == 0 && info_a.st_dev == info_b.st_dev;
 }
 
+bool is_linked_file(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1));
+}
+
+// fsync through a descriptor opened for reading: Linux flushes the file's (or directory's) data
+// and entries whatever the descriptor's mode.
+static bool flush_path(const std::string& path, int flags, FileError& error)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) {
+        error = error_from_errno(errno);
+        return false;
+    }
+    const bool flushed = fsync(fd) == 0;
+    if (!flushed) error = error_from_errno(errno);
+    close(fd);
+    return flushed;
+}
+
+bool flush_file(const std::string& path, FileError& error)
+{
+    return flush_path(path, 0, error);
+}
+
+bool flush_directory(const std::string& path, FileError& error)
+{
+    return flush_path(path, O_DIRECTORY, error);
+}
+
+void FileLock::release()
+{
+    if (handle_ == NO_HANDLE) return;
+    close(static_cast<int>(handle_));  // closing the descriptor ends its lock
+    handle_ = NO_HANDLE;
+}
+
+bool try_lock_whole_file(const std::string& path, FileLock& lock, FileError& error)
+{
+    lock.release();
+    // Close-on-exec: a program started meanwhile must not carry the lock on after this one.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = error_from_errno(errno);
+        return false;
+    }
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;  // from byte 0, length 0: the whole file, however long
+#ifdef F_OFD_SETLK
+    // An open file description lock belongs to this open, not to the process: a second open in this
+    // process is refused too, and closing another descriptor of the file does not drop it. It
+    // conflicts with the classic record locks that Wine takes for LockFileEx.
+    const int command = F_OFD_SETLK;
+#else
+    const int command = F_SETLK;
+#endif
+    if (fcntl(fd, command, &whole) != 0) {
+        const int number = errno;
+        close(fd);
+        error = number == EAGAIN || number == EACCES ? FileError{FileFault::in_use, static_cast<unsigned long>(number)}
+                                                     : error_from_errno(number);
+        return false;
+    }
+    lock.handle_ = fd;
+    return true;
+}
+
 bool create_new_file(const std::string& path, const ByteSource& source, FileError& error)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);

@@ -266,6 +266,95 @@ bool directory_exists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The path of an open file or directory with every link and junction on the way followed; empty when
+// the system cannot say.
+static std::string final_path_of(const std::string& path, DWORD flags)
+{
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::string();
+    char final[1024] = {};
+    const DWORD length = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    return length > 0 && length < sizeof final ? std::string(final, length) : std::string();
+}
+
+static DWORD link_count_of(const std::string& path)
+{
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION information = {};
+    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    CloseHandle(handle);
+    return known ? information.nNumberOfLinks : 0;
+}
+
+bool is_linked_file(const std::string& path)
+{
+    const DWORD attributes = attributes_of(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    if (link_count_of(path) > 1) return true;
+    // Wine shows a symbolic link to a file as the file itself, with no reparse attribute, but its
+    // final path is the target's. Links in the folders above lead both paths alike. A path the
+    // system cannot resolve counts as a link: copying it is always safe.
+    const size_t separator = path.find_last_of("\\/");
+    if (separator == std::string::npos) return false;
+    const std::string folder = final_path_of(path.substr(0, separator), FILE_FLAG_BACKUP_SEMANTICS);
+    const std::string file = final_path_of(path, 0);
+    return folder.empty() || file.empty() || lstrcmpiA(file.c_str(), (folder + path.substr(separator)).c_str()) != 0;
+}
+
+bool flush_file(const std::string& path, FileError& error)
+{
+    // FlushFileBuffers needs a handle that may write.
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = last_error();
+        return false;
+    }
+    const bool flushed = FlushFileBuffers(handle) != 0;
+    if (!flushed) error = last_error();
+    CloseHandle(handle);
+    return flushed;
+}
+
+bool flush_directory(const std::string&, FileError&)
+{
+    return true;
+}
+
+void FileLock::release()
+{
+    if (handle_ == NO_HANDLE) return;
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));  // closing the handle ends its lock
+    handle_ = NO_HANDLE;
+}
+
+bool try_lock_whole_file(const std::string& path, FileLock& lock, FileError& error)
+{
+    lock.release();
+    // Reading is all LockFileEx needs, so a read-only lock file still serves; every sharing mode, so
+    // that the next program can open it to wait for the lock.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = last_error();
+        return false;
+    }
+    OVERLAPPED from_start = {};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from_start)) {
+        error = last_error();
+        CloseHandle(file);
+        return false;
+    }
+    lock.handle_ = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
 bool create_new_file(const std::string& path, const ByteSource& source, FileError& error)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

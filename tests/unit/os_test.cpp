@@ -3,6 +3,12 @@
 
 #include "test_support.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 TEST(os_test, replace_file_writes_new_bytes_and_leaves_no_temporary)
 {
     TempDirectory dir;
@@ -227,3 +233,95 @@ TEST(os_test, path_components_match_without_regard_to_case_only_where_needed)
     }
 }
 #endif
+
+// The commit keeps a player's file by renaming it only when this says it is no link.
+TEST(os_test, links_of_every_kind_are_told_from_plain_files)
+{
+    TempDirectory dir;
+    dir.write("\\plain.ltx", "p");
+    dir.write("\\shared.ltx", "s");
+    dir.write("\\target.ltx", "t");
+    dir.make_directory("\\folder");
+    std::filesystem::create_hard_link(dir.file("\\shared.ltx"), dir.file("\\other-name.ltx"));
+    const bool symbolic = make_symbolic_link(dir.file("\\target.ltx"), dir.file("\\link.ltx"));
+    struct { const char* path; bool linked; } cases[] = {
+        {"\\plain.ltx", false},
+        {"\\shared.ltx", true},      // has a second name
+        {"\\other-name.ltx", true},  // that second name
+        {"\\target.ltx", false},     // a link points here, but the file has one name
+        {"\\link.ltx", true},
+        {"\\folder", false},
+        {"\\missing.ltx", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        if (std::string(row.path) == "\\link.ltx" && !symbolic) continue;
+        EXPECT_EQ(is_linked_file(dir.file(row.path)), row.linked);
+    }
+    if (!symbolic) GTEST_SKIP() << "this system makes no symbolic links";
+}
+
+TEST(os_test, flushing_reaches_files_and_folders_and_fails_on_nothing)
+{
+    TempDirectory dir;
+    dir.write("\\a.txt", "a");
+    FileError error;
+    EXPECT_TRUE(flush_file(dir.file("\\a.txt"), error));
+    EXPECT_TRUE(flush_directory(dir.path(), error));
+    EXPECT_FALSE(flush_file(dir.file("\\missing.txt"), error));
+    EXPECT_EQ(error.fault, FileFault::missing);
+}
+
+// Run only inside hold_lock_in_new_process: holds a whole-file lock for a while.
+TEST(lock_child, hold_lock)
+{
+    const char* path = std::getenv(HOLD_LOCK_FILE_VARIABLE);
+    const char* signal = std::getenv(HOLD_LOCK_SIGNAL_VARIABLE);
+    const char* milliseconds = std::getenv(HOLD_LOCK_MS_VARIABLE);
+    if (path == nullptr || signal == nullptr || milliseconds == nullptr)
+        GTEST_SKIP() << "runs only as the child of hold_lock_in_new_process";
+    FileLock lock;
+    FileError error;
+    ASSERT_TRUE(try_lock_whole_file(path, lock, error)) << error.code;
+    std::ofstream(signal) << "held";
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(milliseconds)));
+}
+
+TEST(os_test, whole_file_lock_excludes_a_second_open_until_released_and_its_file_stays)
+{
+    TempDirectory dir;
+    const std::string path = dir.file("\\game.lock");
+    FileLock first, second;
+    FileError error;
+    ASSERT_TRUE(try_lock_whole_file(path, first, error));
+    EXPECT_TRUE(first.held());
+    EXPECT_FALSE(try_lock_whole_file(path, second, error));
+    EXPECT_EQ(error.fault, FileFault::in_use);
+    error = {};
+    EXPECT_FALSE(lock_whole_file(path, 200, second, error));  // waits, then gives up
+    EXPECT_EQ(error.fault, FileFault::in_use);
+    EXPECT_FALSE(second.held());
+
+    FileLock moved = std::move(first);  // the lock goes with the object
+    EXPECT_FALSE(try_lock_whole_file(path, second, error));
+    moved.release();
+    EXPECT_TRUE(try_lock_whole_file(path, second, error));
+    second.release();
+    EXPECT_EQ(dir.read("\\game.lock"), "");
+
+    EXPECT_FALSE(try_lock_whole_file(dir.file("\\missing\\game.lock"), second, error));
+    EXPECT_EQ(error.fault, FileFault::missing);
+}
+
+TEST(os_test, whole_file_lock_excludes_another_process_and_is_taken_once_that_ends)
+{
+    TempDirectory dir;
+    const std::string path = dir.file("\\game.lock");
+    StartedTest holder = hold_lock_in_new_process(path, 1500, dir);
+    FileLock lock;
+    FileError error;
+    EXPECT_FALSE(try_lock_whole_file(path, lock, error));
+    EXPECT_EQ(error.fault, FileFault::in_use);
+    EXPECT_TRUE(lock_whole_file(path, 60000, lock, error)) << error.code;  // the holder ends meanwhile
+    EXPECT_EQ(wait_for_test(holder), 0);
+}

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -153,8 +155,8 @@ ProgramRun run_command(const std::string& command_line, const TempDirectory& scr
     return {status, scratch.read("\\run.out"), scratch.read("\\run.err")};
 }
 
-int run_test_in_new_process(const std::string& gtest_filter,
-                            const std::vector<std::pair<std::string, std::string>>& environment)
+StartedTest start_test_in_new_process(const std::string& gtest_filter,
+                                      const std::vector<std::pair<std::string, std::string>>& environment)
 {
     const std::string filter = "--gtest_filter=" + gtest_filter;
 #ifdef _WIN32
@@ -168,13 +170,9 @@ int run_test_in_new_process(const std::string& gtest_filter,
     BOOL started = CreateProcessA(program, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                   &process);
     for (const auto& [name, value] : environment) SetEnvironmentVariableA(name.c_str(), nullptr);
-    if (!started) return -1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
+    if (!started) return {};
     CloseHandle(process.hThread);
-    return static_cast<int>(code);
+    return {reinterpret_cast<std::intptr_t>(process.hProcess)};
 #else
     pid_t child = fork();
     if (child == 0) {
@@ -182,14 +180,91 @@ int run_test_in_new_process(const std::string& gtest_filter,
         execl("/proc/self/exe", "unit_tests", filter.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    return {child > 0 ? static_cast<std::intptr_t>(child) : -1};
+#endif
+}
+
+int wait_for_test(const StartedTest& test)
+{
+    if (test.process == -1) return -1;
+#ifdef _WIN32
+    HANDLE process = reinterpret_cast<HANDLE>(test.process);
+    WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return static_cast<int>(code);
+#else
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    const pid_t child = static_cast<pid_t>(test.process);
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 #endif
 }
 
 void set_registry_value(RegistryRoot root, const std::string& key, const std::string& name, const std::string& value,
                         RegistryView view)
+int run_test_in_new_process(const std::string& gtest_filter,
+                            const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    return wait_for_test(start_test_in_new_process(gtest_filter, environment));
+}
+
+#ifdef _WIN32
+// The Unix path of a Windows path when running under Wine; empty on Windows.
+static std::string unix_path_under_wine(const std::string& path)
+{
+    using UnixFileName = char*(CDECL*)(const wchar_t*);
+    auto unix_file_name = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (unix_file_name == nullptr) return std::string();
+    char* name = unix_file_name(fs::path(path).wstring().c_str());
+    if (name == nullptr) return std::string();
+    std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+#endif
+
+bool make_symbolic_link(const std::string& target, const std::string& link)
+{
+#ifdef _WIN32
+    if (CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) return true;
+    const std::string unix_target = unix_path_under_wine(target), unix_folder = unix_path_under_wine(
+                                                                       fs::path(link).parent_path().string());
+    if (unix_target.empty() || unix_folder.empty()) return false;
+    // Wine starts a Unix program but does not wait for it: wait for the link to appear.
+    std::string command = "/bin/ln -s " + unix_target + " " + unix_folder + "/" + fs::path(link).filename().string();
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    for (int waited = 0; waited < 30000 && !fs::exists(link); waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(link);
+#else
+    return symlink(target.c_str(), link.c_str()) == 0;
+#endif
+}
+
+StartedTest hold_lock_in_new_process(const std::string& lock_path, unsigned milliseconds, const TempDirectory& scratch)
+{
+    const std::string signal = scratch.file("\\lock-held");
+    fs::remove(signal);
+    StartedTest holder = start_test_in_new_process("lock_child.hold_lock", {{HOLD_LOCK_FILE_VARIABLE, lock_path},
+                                                                              {HOLD_LOCK_SIGNAL_VARIABLE, signal},
+                                                                              {HOLD_LOCK_MS_VARIABLE, std::to_string(milliseconds)}});
+    // Wine on two busy cores may take seconds to start a process.
+    for (int waited = 0; holder.process != -1 && waited < 60000 && !fs::exists(signal); waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(fs::exists(signal)) << "the lock holder did not start";
+    return holder;
+}
+
+void set_registry_install_path(const std::string& value, bool in_32_bit_view)
 {
 #ifdef _WIN32
     HKEY key_handle;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -79,3 +80,27 @@ ProgramRun run_command(const std::string& command_line, const TempDirectory& scr
 // environment variables given set for it; its exit code, or -1 when it could not be run.
 int run_test_in_new_process(const std::string& gtest_filter,
                             const std::vector<std::pair<std::string, std::string>>& environment);
+
+// The same, started without waiting for it; wait_for_test gives its exit code (or -1) and must be
+// called once for every started test.
+struct StartedTest {
+    std::intptr_t process = -1;  // the process id (POSIX) or process handle (Win32); -1 when not started
+};
+StartedTest start_test_in_new_process(const std::string& gtest_filter,
+                                      const std::vector<std::pair<std::string, std::string>>& environment);
+int wait_for_test(const StartedTest& test);
+
+// Makes link a symbolic link to the file target (both full paths). Under Wine, which cannot make one
+// through Win32, the system's ln makes it. False when the system allows none.
+bool make_symbolic_link(const std::string& target, const std::string& link);
+
+// What the child test lock_child.hold_lock is told: the file to lock, the file it creates once it
+// holds the lock, and for how long it holds it.
+constexpr const char* HOLD_LOCK_FILE_VARIABLE = "SIMMERLOK_TEST_LOCK_FILE";
+constexpr const char* HOLD_LOCK_SIGNAL_VARIABLE = "SIMMERLOK_TEST_LOCK_SIGNAL";
+constexpr const char* HOLD_LOCK_MS_VARIABLE = "SIMMERLOK_TEST_LOCK_MS";
+
+// Starts a new process of this test program that locks the file at lock_path whole (as a command
+// locks a game) and holds it for milliseconds, then ends; returns once the lock is held. The
+// process is waited for with wait_for_test.
+StartedTest hold_lock_in_new_process(const std::string& lock_path, unsigned milliseconds, const TempDirectory& scratch);

@@ -1,0 +1,31 @@
+#include "gamedata/game_lock.h"
+
+#include "gamedata/game_directory.h"
+#include "gamedata/transaction.h"
+
+bool lock_game(const std::string& game_directory, LockWait wait, FileLock& lock, FileError& error)
+{
+    const std::optional<std::string> path = game_path(game_directory, GAME_LOCK_FILE);
+    if (!path) {
+        error = {FileFault::path_too_long, 0};
+        return false;
+    }
+    if (wait == LockWait::not_at_all) return try_lock_whole_file(*path, lock, error);
+    return lock_whole_file(*path, GAME_LOCK_WAIT_MILLISECONDS, lock, error);
+}
+
+std::string game_busy_message(const std::string& game_directory)
+{
+    return "Another program is changing the game in '" + game_directory +
+           "' right now. Nothing was changed. Try again once it has finished.";
+}
+
+void recover_unless_busy(const std::string& game_directory)
+{
+    // Only a journal makes the lock worth taking: a game without one is not written to at all.
+    const std::optional<std::string> journal = existing_game_path(game_directory, JOURNAL_FILE);
+    if (!journal || !path_exists(*journal)) return;
+    FileLock lock;
+    FileError busy;
+    if (lock_game(game_directory, LockWait::not_at_all, lock, busy)) recover_interrupted_commit(game_directory);
+}
