@@ -366,17 +366,6 @@ TEST_F(CliTest, game_names_the_directory_and_how_it_was_found)
 #endif
 }
 
-// A file of the build tree as this test program names it: under Wine the root is drive Z:.
-static std::string build_path(std::string path)
-{
-#ifdef _WIN32
-    path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-#endif
-    return path;
-}
-
 TEST_F(CliTest, check_reports_the_findings_as_text_or_json_with_exit_status_1_for_an_error)
 {
     files.write("/game/gamedata/config/system.ltx", "#include \"gone.ltx\"\r\n[" + std::string(64, 'n') + "]\r\n");

@@ -26,12 +26,12 @@ TEST(game_lock_test, a_journal_is_rolled_back_only_when_no_other_program_holds_t
     write_half_done_commit(game);
     const auto half_done = game.tree();
 
-    StartedTest holder = hold_lock_in_new_process(game.file(GAME_LOCK_FILE), 1000, scratch);
+    StartedProcess holder = hold_lock_in_new_process(game.file(GAME_LOCK_FILE), 1000, scratch);
     recover_unless_busy(game.path());  // the holder may be committing: its journal is live
     std::map<std::string, std::string> with_lock_file = half_done;
     with_lock_file["gamedata/simmerlok.lock"] = "";
     expect_same_tree(game.tree(), with_lock_file);
-    EXPECT_EQ(wait_for_test(holder), 0);
+    EXPECT_EQ(wait_for_process(holder), 0);
 
     recover_unless_busy(game.path());
     EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx"), "old items");
@@ -43,7 +43,7 @@ TEST(game_lock_test, a_command_waits_ten_seconds_then_is_refused_and_a_game_with
 {
     TempDirectory game, scratch;
     game.make_directory("\\gamedata");
-    StartedTest holder = hold_lock_in_new_process(game.file(GAME_LOCK_FILE), 12000, scratch);
+    StartedProcess holder = hold_lock_in_new_process(game.file(GAME_LOCK_FILE), 12000, scratch);
     FileLock lock;
     FileError error;
     EXPECT_FALSE(lock_game(game.path(), LockWait::not_at_all, lock, error));
@@ -61,5 +61,5 @@ TEST(game_lock_test, a_command_waits_ten_seconds_then_is_refused_and_a_game_with
     EXPECT_EQ(error.fault, FileFault::missing);
     EXPECT_EQ(bare.tree().size(), 0u);
     EXPECT_FALSE(lock.held());
-    EXPECT_EQ(wait_for_test(holder), 0);
+    EXPECT_EQ(wait_for_process(holder), 0);
 }

@@ -259,6 +259,7 @@ TEST(os_test, links_of_every_kind_are_told_from_plain_files)
         EXPECT_EQ(is_linked_file(dir.file(row.path)), row.linked);
     }
     if (!symbolic) GTEST_SKIP() << "this system makes no symbolic links";
+    remove_symbolic_link(dir.file("\\link.ltx"));
 }
 
 TEST(os_test, flushing_reaches_files_and_folders_and_fails_on_nothing)
@@ -317,11 +318,11 @@ TEST(os_test, whole_file_lock_excludes_another_process_and_is_taken_once_that_en
 {
     TempDirectory dir;
     const std::string path = dir.file("\\game.lock");
-    StartedTest holder = hold_lock_in_new_process(path, 1500, dir);
+    StartedProcess holder = hold_lock_in_new_process(path, 1500, dir);
     FileLock lock;
     FileError error;
     EXPECT_FALSE(try_lock_whole_file(path, lock, error));
     EXPECT_EQ(error.fault, FileFault::in_use);
     EXPECT_TRUE(lock_whole_file(path, 60000, lock, error)) << error.code;  // the holder ends meanwhile
-    EXPECT_EQ(wait_for_test(holder), 0);
+    EXPECT_EQ(wait_for_process(holder), 0);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -145,17 +146,45 @@ void expect_same_tree(const std::map<std::string, std::string>& actual,
         if (!expected.count(entry.first)) ADD_FAILURE() << entry.first << " is there too";
 }
 
+std::string build_path(std::string path)
+{
+#ifdef _WIN32
+    path = "Z:" + path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
+
+StartedProcess start_command(const std::string& command_line, const std::string& out_path, const std::string& err_path)
+{
+    const std::string redirected = command_line + " >" + out_path + " 2>" + err_path;
+#ifdef _WIN32
+    std::string command = "cmd.exe /c " + redirected;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return {};
+    CloseHandle(process.hThread);
+    return {reinterpret_cast<std::intptr_t>(process.hProcess)};
+#else
+    pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", redirected.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return {child > 0 ? static_cast<std::intptr_t>(child) : -1};
+#endif
+}
+
 ProgramRun run_command(const std::string& command_line, const TempDirectory& scratch)
 {
     const std::string out = scratch.file("\\run.out"), err = scratch.file("\\run.err");
-    int status = std::system((command_line + " >" + out + " 2>" + err).c_str());
-#ifndef _WIN32
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
+    const int status = wait_for_process(start_command(command_line, out, err));
     return {status, scratch.read("\\run.out"), scratch.read("\\run.err")};
 }
 
-StartedTest start_test_in_new_process(const std::string& gtest_filter,
+StartedProcess start_test_in_new_process(const std::string& gtest_filter,
                                       const std::vector<std::pair<std::string, std::string>>& environment)
 {
     const std::string filter = "--gtest_filter=" + gtest_filter;
@@ -184,7 +213,7 @@ StartedTest start_test_in_new_process(const std::string& gtest_filter,
 #endif
 }
 
-int wait_for_test(const StartedTest& test)
+int wait_for_process(const StartedProcess& test)
 {
     if (test.process == -1) return -1;
 #ifdef _WIN32
@@ -207,7 +236,7 @@ void set_registry_value(RegistryRoot root, const std::string& key, const std::st
 int run_test_in_new_process(const std::string& gtest_filter,
                             const std::vector<std::pair<std::string, std::string>>& environment)
 {
-    return wait_for_test(start_test_in_new_process(gtest_filter, environment));
+    return wait_for_process(start_test_in_new_process(gtest_filter, environment));
 }
 
 #ifdef _WIN32
@@ -226,35 +255,55 @@ static std::string unix_path_under_wine(const std::string& path)
 }
 #endif
 
-bool make_symbolic_link(const std::string& target, const std::string& link)
-{
 #ifdef _WIN32
-    if (CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) return true;
-    const std::string unix_target = unix_path_under_wine(target), unix_folder = unix_path_under_wine(
-                                                                       fs::path(link).parent_path().string());
-    if (unix_target.empty() || unix_folder.empty()) return false;
-    // Wine starts a Unix program but does not wait for it: wait for the link to appear.
-    std::string command = "/bin/ln -s " + unix_target + " " + unix_folder + "/" + fs::path(link).filename().string();
+// Runs a Unix program under Wine, which starts it but does not wait for it: waits until done() holds.
+static bool run_unix_program_under_wine(std::string command_line, const std::function<bool()>& done)
+{
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
-    for (int waited = 0; waited < 30000 && !fs::exists(link); waited += 20)
+    for (int waited = 0; waited < 30000 && !done(); waited += 20)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return fs::exists(link);
+    return done();
+}
+#endif
+
+bool make_symbolic_link(const std::string& target, const std::string& link)
+{
+#ifdef _WIN32
+    // Wine's CreateSymbolicLinkA says it succeeded and makes nothing.
+    if (CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+        fs::exists(link))
+        return true;
+    const std::string unix_target = unix_path_under_wine(target), unix_link = unix_path_under_wine(link);
+    return !unix_target.empty() && !unix_link.empty() &&
+           run_unix_program_under_wine("/bin/ln -s " + unix_target + " " + unix_link, [&] { return fs::exists(link); });
 #else
     return symlink(target.c_str(), link.c_str()) == 0;
 #endif
 }
 
-StartedTest hold_lock_in_new_process(const std::string& lock_path, unsigned milliseconds, const TempDirectory& scratch)
+void remove_symbolic_link(const std::string& link)
+{
+#ifdef _WIN32
+    // Wine deletes a link's target instead of the link, and cannot see a link whose target is gone.
+    const std::string unix_link = unix_path_under_wine(link);
+    if (!unix_link.empty() && run_unix_program_under_wine("/bin/rm -f " + unix_link, [&] { return !fs::exists(link); }))
+        return;
+#endif
+    std::error_code ignored;
+    fs::remove(link, ignored);
+}
+
+StartedProcess hold_lock_in_new_process(const std::string& lock_path, unsigned milliseconds, const TempDirectory& scratch)
 {
     const std::string signal = scratch.file("\\lock-held");
     fs::remove(signal);
-    StartedTest holder = start_test_in_new_process("lock_child.hold_lock", {{HOLD_LOCK_FILE_VARIABLE, lock_path},
+    StartedProcess holder = start_test_in_new_process("lock_child.hold_lock", {{HOLD_LOCK_FILE_VARIABLE, lock_path},
                                                                               {HOLD_LOCK_SIGNAL_VARIABLE, signal},
                                                                               {HOLD_LOCK_MS_VARIABLE, std::to_string(milliseconds)}});
     // Wine on two busy cores may take seconds to start a process.

@@ -64,6 +64,10 @@ FoodItem pie_item();
 // Every field of an item, properties last, for comparing two items with a readable difference.
 std::vector<std::string> item_fields(const FoodItem& item);
 
+// A path of the build tree (an absolute POSIX path, as CMake gives it) as this program reaches it:
+// under Wine through the drive Z:, which maps the root.
+std::string build_path(std::string path);
+
 // What a program run to its end gave: its exit status (-1 when it did not end normally) and what it
 // wrote to standard output and standard error.
 struct ProgramRun {
@@ -81,18 +85,27 @@ ProgramRun run_command(const std::string& command_line, const TempDirectory& scr
 int run_test_in_new_process(const std::string& gtest_filter,
                             const std::vector<std::pair<std::string, std::string>>& environment);
 
-// The same, started without waiting for it; wait_for_test gives its exit code (or -1) and must be
-// called once for every started test.
-struct StartedTest {
+// A process started without waiting for it; wait_for_process gives its exit code (or -1) and must be
+// called once for every started process.
+struct StartedProcess {
     std::intptr_t process = -1;  // the process id (POSIX) or process handle (Win32); -1 when not started
 };
-StartedTest start_test_in_new_process(const std::string& gtest_filter,
+int wait_for_process(const StartedProcess& test);
+
+// run_test_in_new_process, without waiting.
+StartedProcess start_test_in_new_process(const std::string& gtest_filter,
                                       const std::vector<std::pair<std::string, std::string>>& environment);
-int wait_for_test(const StartedTest& test);
+
+// run_command, without waiting: its output streams go to the files out_path and err_path.
+StartedProcess start_command(const std::string& command_line, const std::string& out_path, const std::string& err_path);
 
 // Makes link a symbolic link to the file target (both full paths). Under Wine, which cannot make one
 // through Win32, the system's ln makes it. False when the system allows none.
 bool make_symbolic_link(const std::string& target, const std::string& link);
+
+// Removes a symbolic link made by make_symbolic_link, while its target is still there (Wine cannot
+// remove one itself: a test must call this before its temporary directory goes).
+void remove_symbolic_link(const std::string& link);
 
 // What the child test lock_child.hold_lock is told: the file to lock, the file it creates once it
 // holds the lock, and for how long it holds it.
@@ -102,5 +115,5 @@ constexpr const char* HOLD_LOCK_MS_VARIABLE = "SIMMERLOK_TEST_LOCK_MS";
 
 // Starts a new process of this test program that locks the file at lock_path whole (as a command
 // locks a game) and holds it for milliseconds, then ends; returns once the lock is held. The
-// process is waited for with wait_for_test.
-StartedTest hold_lock_in_new_process(const std::string& lock_path, unsigned milliseconds, const TempDirectory& scratch);
+// process is waited for with wait_for_process.
+StartedProcess hold_lock_in_new_process(const std::string& lock_path, unsigned milliseconds, const TempDirectory& scratch);
