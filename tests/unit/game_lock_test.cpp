@@ -28,9 +28,7 @@ TEST(game_lock_test, a_journal_is_rolled_back_only_when_no_other_program_holds_t
 
     StartedProcess holder = hold_lock_in_new_process(game.file(GAME_LOCK_FILE), 1000, scratch);
     recover_unless_busy(game.path());  // the holder may be committing: its journal is live
-    std::map<std::string, std::string> with_lock_file = half_done;
-    with_lock_file["gamedata/simmerlok.lock"] = "";
-    expect_same_tree(game.tree(), with_lock_file);
+    expect_same_tree(game.tree(), half_done);
     EXPECT_EQ(wait_for_process(holder), 0);
 
     recover_unless_busy(game.path());

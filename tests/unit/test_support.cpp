@@ -126,6 +126,8 @@ std::map<std::string, std::string> TempDirectory::tree() const
         } else {
             std::ifstream in(entry.path(), std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // Every command may leave the game's empty lock file behind: it is no change to the game.
+            if (relative == "gamedata/simmerlok.lock" && bytes.empty()) continue;
             entries[relative] = (is_read_only(entry.path().string()) ? "read-only: " : "") + bytes;
         }
     }
@@ -231,8 +233,6 @@ int wait_for_process(const StartedProcess& test)
 #endif
 }
 
-void set_registry_value(RegistryRoot root, const std::string& key, const std::string& name, const std::string& value,
-                        RegistryView view)
 int run_test_in_new_process(const std::string& gtest_filter,
                             const std::vector<std::pair<std::string, std::string>>& environment)
 {
@@ -313,7 +313,8 @@ StartedProcess hold_lock_in_new_process(const std::string& lock_path, unsigned m
     return holder;
 }
 
-void set_registry_install_path(const std::string& value, bool in_32_bit_view)
+void set_registry_value(RegistryRoot root, const std::string& key, const std::string& name, const std::string& value,
+                        RegistryView view)
 {
 #ifdef _WIN32
     HKEY key_handle;

@@ -38,7 +38,8 @@ public:
     std::string listing(const std::string& relative_directory) const;
     // Everything under the directory: each file's relative path ("/"-separated) with its bytes and
     // read-only state, each directory's path with "/" appended and no bytes. Two trees compare equal
-    // when every file is byte-identical and nothing was added or removed.
+    // when every file is byte-identical and nothing was added or removed. The game's lock file, when
+    // empty, is left out: any command may leave it behind.
     std::map<std::string, std::string> tree() const;
 
 private:
