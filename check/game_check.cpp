@@ -3,7 +3,7 @@
 #include "check/ascii_case.h"
 #include "check/ltx_configuration.h"
 #include "check/string_tables.h"
-#include "gamedata/command_outcome.h"
+#include "commands/command_outcome.h"
 #include "gamedata/game_directory.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "commands.h"
 
 #include "archive/game_archive.h"
-#include "gamedata/command_outcome.h"
+#include "commands/command_outcome.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_files.h"
 #include "model/item_text_rules.h"
@@ -32,7 +32,7 @@ bool open_archive(const std::string& path, GameArchive& archive, std::ostream& e
 {
     ArchiveError error;
     if (open_game_archive(path, archive, error)) return true;
-    err << could_not_be("read", {full_path(path), archive_fault_reason(error)}) << "\n";
+    err << could_not_be("read", {full_path(path), archive_file_error(error)}) << "\n";
     return false;
 }
 
@@ -145,7 +145,7 @@ int archive_extract_command(const CommandLine& line, std::ostream&, std::ostream
         ArchiveError archive_error;
         if (!read_archive_file(archive, entry, bytes, archive_error)) {
             err << "'" << entry.name << "' was not written: "
-                << could_not_be("read", {full_path(archive_path), archive_fault_reason(archive_error)}) << "\n";
+                << could_not_be("read", {full_path(archive_path), archive_file_error(archive_error)}) << "\n";
             status = EXIT_REFUSED;
             continue;
         }
@@ -153,7 +153,7 @@ int archive_extract_command(const CommandLine& line, std::ostream&, std::ostream
         FileError error;
         if (!make_directories(target.substr(0, target.find_last_of(SEPARATORS)), error) ||
             !replace_file(target, bytes, &error)) {
-            err << could_not_be("written", {target, file_fault_reason(error)}) << "\n";
+            err << could_not_be("written", {target, error}) << "\n";
             status = EXIT_REFUSED;
         }
     }

@@ -2,6 +2,12 @@
 
 #include "commands.h"
 
+int finish(const CommandOutcome& outcome, std::ostream& out, std::ostream& err)
+{
+    (outcome.succeeded() ? out : err) << outcome.message << "\n";
+    return exit_status(outcome);
+}
+
 namespace {
 
 struct Command {

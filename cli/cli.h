@@ -2,13 +2,13 @@
 // in-process too, so the tests can call it with their own streams.
 #pragma once
 
+#include "commands/command_outcome.h"  // EXIT_DONE, EXIT_REFUSED
+
 #include <ostream>
 #include <string>
 #include <vector>
 
-constexpr int EXIT_DONE = 0;     // the command did its work
-constexpr int EXIT_REFUSED = 1;  // refused or failed: the message is on standard error, nothing changed
-constexpr int EXIT_USAGE = 2;    // the command line itself is wrong
+constexpr int EXIT_USAGE = 2;  // the command line itself is wrong
 
 // arguments without the program name, e.g. {"inspect", "Pie.zpk", "--json"}.
 int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -4,9 +4,14 @@
 
 #include "arguments.h"
 
+#include "commands/command_outcome.h"
+
 #include <optional>
 #include <ostream>
 #include <string>
+
+// Prints the outcome's message, to out on success and to err otherwise, and gives its exit status.
+int finish(const CommandOutcome& outcome, std::ostream& out, std::ostream& err);
 
 int inspect_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int debug_command(const CommandLine& line, std::ostream& out, std::ostream& err);

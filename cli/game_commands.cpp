@@ -4,20 +4,10 @@
 #include "commands.h"
 #include "game_discovery.h"
 
-#include "gamedata/cook_command.h"
+#include "commands/cook_command.h"
 #include "model/item_file.h"
-#include "package/install_command.h"
+#include "commands/install_command.h"
 #include "package/package_format.h"
-
-namespace {
-
-int finish(const CommandOutcome& outcome, std::ostream& out, std::ostream& err)
-{
-    (outcome.succeeded ? out : err) << outcome.message << "\n";
-    return outcome.succeeded ? EXIT_DONE : EXIT_REFUSED;
-}
-
-}  // namespace
 
 int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {

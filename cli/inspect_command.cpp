@@ -6,7 +6,7 @@
 #include "model/item_file.h"
 #include "package/attachments.h"
 #include "package/export.h"
-#include "package/install_command.h"
+#include "commands/install_command.h"
 #include "package/package_format.h"
 #include "platform/sha256.h"
 
@@ -22,10 +22,10 @@ struct Attachment {
     std::string bytes;
 };
 
-// Field 12: the exporter's log-on name, which the package ends with the properties marker.
+// The exporter's log-on name, which the package ends with the properties marker.
 std::string exporter_name(const std::string& package)
 {
-    std::string field = package_field(package, 12);
+    std::string field = package_field(package, USER_NAME_FIELD);
     const std::string marker = PROPERTIES_MARKER;
     if (field.size() >= marker.size() && field.compare(field.size() - marker.size(), marker.size(), marker) == 0)
         field.erase(field.size() - marker.size());
@@ -67,8 +67,8 @@ void print_text(std::ostream& out, const std::string& path, const std::string& p
         << "Description: " << indented(item.description) << "\n"
         << "Grid:        " << item.grid_width << " x " << item.grid_height << "\n"
         << "Icon:        " << item.icon_x << ", " << item.icon_y << "\n"
-        << "Author:      " << package_field(package, 10) << "\n"
-        << "Website:     " << package_field(package, 11) << "\n"
+        << "Author:      " << package_field(package, AUTHOR_FIELD) << "\n"
+        << "Website:     " << package_field(package, WEBSITE_FIELD) << "\n"
         << "Exported by: " << exporter_name(package) << "\n"
         << "Properties:  " << item.properties.size() << "\n";
     for (const std::string& line : item.properties) out << "    " << line << "\n";
@@ -92,8 +92,8 @@ void print_json(std::ostream& out, const std::string& path, const std::string& p
         {"grid_height", item.grid_height},
         {"icon_x", item.icon_x},
         {"icon_y", item.icon_y},
-        {"author", package_field(package, 10)},
-        {"website", package_field(package, 11)},
+        {"author", package_field(package, AUTHOR_FIELD)},
+        {"website", package_field(package, WEBSITE_FIELD)},
         {"exported_by", exporter_name(package)},
         {"properties", item.properties},
         {"attachments", nlohmann::ordered_json::array()},

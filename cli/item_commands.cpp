@@ -3,11 +3,11 @@
 #include "commands.h"
 #include "game_discovery.h"
 
+#include "commands/export_command.h"
 #include "editor/logic/auto_debug_report.h"
 #include "gamedata/embedded_file_ids.h"
-#include "gamedata/stock_files.h"
+#include "gamedata/game_directory.h"
 #include "model/item_file.h"
-#include "package/export.h"
 
 namespace {
 
@@ -100,11 +100,12 @@ int export_command(const CommandLine& line, std::ostream& out, std::ostream& err
         game_directory = *found;
     }
     const std::string& save_path = line.positional[1];
-    if (const auto refusal = write_export_pair(item_as_the_form_gives_it(item), choices, game_directory, save_path, installer)) {
-        err << *refusal << "\n";
-        return EXIT_REFUSED;
+    const CommandOutcome outcome =
+        write_export_pair(item_as_the_form_gives_it(item), choices, game_directory, save_path, installer);
+    const int status = finish(outcome, out, err);
+    if (outcome.succeeded()) {
+        const ExportPair pair = export_pair_paths(save_path);
+        out << pair.installer_path << "\n" << pair.package_path << "\n";
     }
-    const ExportPair pair = export_pair_paths(save_path);
-    out << "Export Completed.\n" << pair.installer_path << "\n" << pair.package_path << "\n";
-    return EXIT_DONE;
+    return status;
 }

@@ -4,9 +4,9 @@
 #include "commands.h"
 #include "game_discovery.h"
 
-#include "gamedata/command_outcome.h"
+#include "commands/recovery_commands.h"
+#include "commands/remove_command.h"
 #include "gamedata/item_store.h"
-#include "gamedata/stock_files.h"
 
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err)
 {
@@ -33,16 +33,6 @@ bool confirmed(const CommandLine& line, const char* command, const char* what, s
     return false;
 }
 
-int finish(const std::string& failure, const char* done, std::ostream& out, std::ostream& err)
-{
-    if (!failure.empty()) {
-        err << failure << "\n";
-        return EXIT_REFUSED;
-    }
-    out << done << "\n";
-    return EXIT_DONE;
-}
-
 }  // namespace
 
 int list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
@@ -57,16 +47,7 @@ int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err
 {
     const std::optional<std::string> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
-    const std::string& name = line.positional[0];
-    for (const StoredRecord& stored : read_item_records(*game_directory)) {
-        if (stored.record.name != name) continue;
-        const RemovalOutcome outcome = remove_stored_item(*game_directory, stored);
-        (outcome.removed ? out : err) << outcome.message << "\n";
-        return outcome.removed ? EXIT_DONE : EXIT_REFUSED;
-    }
-    err << "No item named '" << name << "' was cooked or installed into this game by Simmerlok "
-        << "(simmerlok-cli list shows the ones that were).\n";
-    return EXIT_REFUSED;
+    return finish(remove_item_named(*game_directory, line.positional[0]), out, err);
 }
 
 int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err)
@@ -75,7 +56,7 @@ int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err)
         return EXIT_USAGE;
     const std::optional<std::string> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
-    return finish(reset_stock_files(*game_directory), "Game Item Files reset.", out, err);
+    return finish(reset_stock_files(*game_directory), out, err);
 }
 
 int delete_local_command(const CommandLine& line, std::ostream& out, std::ostream& err)
@@ -84,5 +65,5 @@ int delete_local_command(const CommandLine& line, std::ostream& out, std::ostrea
         return EXIT_USAGE;
     const std::optional<std::string> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
-    return finish(delete_stock_files(*game_directory), "Local content deleted.", out, err);
+    return finish(delete_stock_files(*game_directory), out, err);
 }

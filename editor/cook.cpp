@@ -1,7 +1,7 @@
 #include "cook.h"
 
 #include "game_directory_prompt.h"
-#include "gamedata/cook_command.h"
+#include "commands/cook_command.h"
 #include "item_form.h"
 #include "resource.h"
 #include "win32ui/command_run.h"

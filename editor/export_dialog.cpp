@@ -1,9 +1,9 @@
 #include "export_dialog.h"
 
+#include "commands/export_command.h"
 #include "game_directory_prompt.h"
-#include "gamedata/embedded_files.h"
+#include "gamedata/embedded_file_ids.h"
 #include "item_form.h"
-#include "package/export.h"
 #include "platform/os.h"
 #include "resource.h"
 #include "win32ui/command_run.h"
@@ -40,9 +40,7 @@ static CommandOutcome write_export(HWND export_options, HWND main_window, const 
         choices.with_model || choices.with_icon_sheet ? resolve_game_directory(export_options) : std::string();
     std::string installer;
     read_embedded_file(EMBEDDED_INSTALLER_EXE, installer);
-    if (std::optional<std::string> refusal = write_export_pair(item, choices, game_directory, save_path, installer))
-        return refused(*refusal);
-    return {true, "Export Completed."};
+    return write_export_pair(item, choices, game_directory, save_path, installer);
 }
 
 // The Export pipeline: Save dialog, checks, package and installer. export_options holds the attachment

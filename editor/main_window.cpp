@@ -3,11 +3,11 @@
 #include "about_dialog.h"
 #include "auto_debug.h"
 #include "check_game.h"
+#include "commands/recovery_commands.h"
 #include "cook.h"
 #include "editor/logic/icon_table.h"
 #include "export_dialog.h"
 #include "game_directory_prompt.h"
-#include "gamedata/stock_files.h"
 #include "item_file_dialogs.h"
 #include "item_form.h"
 #include "remove_item_dialog.h"
@@ -33,9 +33,9 @@ static bool confirmed(HWND window, const char* text)
 }
 
 // Reset and Delete say nothing when they are done; only a refusal or a failure is shown.
-static void show_failure(HWND window, const std::string& text)
+static void show_failure(HWND window, const CommandOutcome& outcome)
 {
-    if (!text.empty()) show_message(window, text.c_str(), "Error");
+    if (!outcome.succeeded()) show_message(window, outcome.message.c_str(), "Error");
 }
 
 static void on_command(HWND window, int command)

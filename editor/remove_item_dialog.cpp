@@ -1,7 +1,7 @@
 #include "remove_item_dialog.h"
 
+#include "commands/remove_command.h"
 #include "game_directory_prompt.h"
-#include "gamedata/item_store.h"
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
 #include "win32ui/dialogs.h"
@@ -33,8 +33,8 @@ static void remove_selected_item(HWND dialog, RemoveItemState& state)
                                  "' from the game? Its section, text and trader lines are taken out, and every "
                                  "file it replaced is put back.";
     if (!ask_ok_cancel(dialog, question.c_str(), "Warning")) return;
-    RemovalOutcome outcome = remove_stored_item(state.game_directory, stored);
-    show_message(dialog, outcome.message.c_str(), outcome.removed ? "Success" : "Error");
+    const CommandOutcome outcome = remove_stored_item(state.game_directory, stored);
+    show_message(dialog, outcome.message.c_str(), outcome_title(outcome));
     fill_record_list(dialog, state);
 }
 

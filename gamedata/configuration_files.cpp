@@ -6,6 +6,9 @@
 #include "gamedata/string_table.h"
 #include "gamedata/traders.h"
 
+#include <algorithm>
+#include <iterator>
+
 std::vector<ConfigurationFile> configuration_files(const std::string& game_directory)
 {
     std::vector<ConfigurationFile> files;
@@ -26,30 +29,37 @@ std::optional<FileFailure> read_configuration_file(ConfigurationFile& file)
     if (file.bytes) return std::nullopt;
     std::string bytes;
     FileError error;
-    if (!read_file(file.path, bytes, error)) return FileFailure{file.path, file_fault_reason(error)};
+    if (!read_file(file.path, bytes, error)) return FileFailure{file.path, error};
     file.bytes = std::move(bytes);
     return std::nullopt;
 }
 
-std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders)
+std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders,
+                                            ItemRecord& record)
 {
     ConfigurationFile& table = configuration_file(files, STRING_TABLE_XML);
-    if (!append_string_table_entry(*table.bytes, item.name, item.description))
-        return FileFailure{table.path, "its format is not recognised"};
+    std::optional<StringTableInsertion> entry = append_string_table_entry(*table.bytes, item.name, item.description);
+    if (!entry) return FileFailure{table.path, {FileFault::not_recognised, 0}};
+    record.string_table_entry = std::move(entry->entry);
+    record.string_table_dropped = std::move(entry->dropped);
     table.changed = true;
 
     ConfigurationFile& items = configuration_file(files, ITEMS_LTX);
-    const std::string section = item_section_text(item);
-    items.bytes->reserve(items.bytes->size() + section.size());
-    *items.bytes += section;
+    record.items_ltx_block = item_section_text(item);
+    items.bytes->reserve(items.bytes->size() + record.items_ltx_block.size());
+    *items.bytes += record.items_ltx_block;
     items.changed = true;
 
     if (!traders) return std::nullopt;
-    for (const char* relative_path : TRADE_FILE_PATHS) {
-        ConfigurationFile& trade = configuration_file(files, relative_path);
-        const size_t size_before = trade.bytes->size();
-        trade.bytes = trade_file_with_item(std::move(*trade.bytes), relative_path, item.name);
-        if (trade.bytes->size() != size_before) trade.changed = true;  // else none of its lists is in it
+    for (ConfigurationFile& file : files) {  // the record lists the trade files in this order
+        const std::string path = file.relative_path;
+        if (std::none_of(std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS),
+                         [&](const char* trade_file) { return path == trade_file; }))
+            continue;
+        TradeFileWithItem edit = trade_file_with_item(std::move(*file.bytes), file.relative_path, item.name);
+        file.bytes = std::move(edit.text);
+        if (!edit.lines.empty()) file.changed = true;  // else none of its lists is in it
+        record.trader_lines.insert(record.trader_lines.end(), edit.lines.begin(), edit.lines.end());
     }
     return std::nullopt;
 }

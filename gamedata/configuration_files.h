@@ -2,6 +2,7 @@
 // planned for one commit (Cook and Install).
 #pragma once
 
+#include "gamedata/item_record.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
 
@@ -26,10 +27,12 @@ ConfigurationFile& configuration_file(std::vector<ConfigurationFile>& files, con
 std::optional<FileFailure> read_configuration_file(ConfigurationFile& file);
 
 // Adds the item to the files read before: its section appended to items.ltx, its entry to the string
-// table, and, with traders, its line to every list of the four trade files. A string table without
-// its closing tag is a failure ("its format is not recognised"): the item would have no name in the
-// game. A trade file without one of the list headers only misses that line.
-std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders);
+// table, and, with traders, its line to every list of the four trade files; record gets what each of
+// them put in. A string table without its closing tag is a failure ("its format is not recognised"):
+// the item would have no name in the game. A trade file without one of the list headers only misses
+// that line.
+std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders,
+                                            ItemRecord& record);
 
 // Moves the bytes of every changed file into the plan.
 void plan_changed_files(FilePlan& plan, std::vector<ConfigurationFile>& files);

@@ -30,12 +30,12 @@ GameFiles open_game_files(const std::string& game_directory)
     return files;
 }
 
-std::string archive_fault_reason(const ArchiveError& error)
+FileError archive_file_error(const ArchiveError& error)
 {
     switch (error.fault) {
-    case ArchiveFault::foreign: return "it is not a game archive this program can read";
-    case ArchiveFault::damaged: return "it is damaged";
-    default: return file_fault_reason(error.file_error);
+    case ArchiveFault::foreign: return {FileFault::foreign_archive, 0};
+    case ArchiveFault::damaged: return {FileFault::damaged, 0};
+    default: return error.file_error;
     }
 }
 
@@ -61,7 +61,7 @@ static std::optional<FileFailure> unreadable_archive(const GameFiles& files, siz
 {
     for (size_t i = after; i < files.archives.size(); ++i) {
         const MountedArchive& mounted = files.archives[i];
-        if (!mounted.opened) return FileFailure{mounted.path, archive_fault_reason(mounted.error)};
+        if (!mounted.opened) return FileFailure{mounted.path, archive_file_error(mounted.error)};
     }
     return std::nullopt;
 }
@@ -100,12 +100,12 @@ std::optional<FileFailure> read_located_file(const GameFiles& files, const GameF
     if (source.kind == GameFileSource::archive) {
         ArchiveError error;
         if (!read_archive_file(source.from->archive, *source.entry, bytes, error))
-            return FileFailure{source.from->path, archive_fault_reason(error)};
+            return FileFailure{source.from->path, archive_file_error(error)};
         return std::nullopt;
     }
     const std::string path = native_path(files.game_directory + source.relative_path);
     FileError error;
-    if (!read_file(path, bytes, error)) return FileFailure{path, file_fault_reason(error)};
+    if (!read_file(path, bytes, error)) return FileFailure{path, error};
     return std::nullopt;
 }
 

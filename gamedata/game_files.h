@@ -41,8 +41,9 @@ struct GameFileSource {
 // starts with ".db", in any case), reads nothing yet.
 GameFiles open_game_files(const std::string& game_directory);
 
-// "it is not a game archive this program can read", "it is damaged", or the system's reason.
-std::string archive_fault_reason(const ArchiveError& error);
+// The archive's fault as a file's, which file_fault_reason words: "it is not a game archive this
+// program can read", "it is damaged", or the system's reason.
+FileError archive_file_error(const ArchiveError& error);
 
 // Where relative_path ("\gamedata\config\misc\items.ltx") is read from; the archives' names are
 // compared without regard to ASCII case, as the game does on Windows. A failure names an archive

@@ -40,6 +40,7 @@
 #include "gamedata/item_record.h"
 
 #include "gamedata/game_directory.h"
+#include "model/text_lines.h"
 #include "platform/sha256.h"
 
 #include <cstdlib>
@@ -153,12 +154,7 @@ struct RecordSection {
 static std::optional<std::vector<std::pair<std::string, RecordSection>>> read_sections(const std::string& text)
 {
     std::vector<std::pair<std::string, RecordSection>> sections;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : split_lines(text)) {
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             if (line.back() != ']') return std::nullopt;

@@ -40,18 +40,20 @@ bool insert_line_under_header(std::string& text, const std::string& header, cons
     return true;
 }
 
-std::string insert_lines_under_headers(std::string text, const std::vector<HeaderLine>& lines)
+HeaderLinesInserted insert_lines_under_headers(std::string text, const std::vector<HeaderLine>& lines)
 {
     // Each point is found in the original text; the lines inserted before a point only shift it. (One
     // by one, an inserted line that itself held a later header's text would be found instead of the
     // game's own header; here the game's own is always the one.)
     std::vector<std::pair<size_t, const std::string*>> points;
+    std::vector<const HeaderLine*> inserted;
     size_t added = 0;
     const size_t text_end = text_end_of(text);
     for (const HeaderLine& entry : lines) {
         std::optional<size_t> point = insertion_point(text, text_end, entry.header);
         if (!point) continue;
         points.emplace_back(*point, &entry.line);
+        inserted.push_back(&entry);
         added += 2 + entry.line.size();
     }
     // Two lines at one point stand in the order given, the later one nearer the header. The points
@@ -68,5 +70,5 @@ std::string insert_lines_under_headers(std::string text, const std::vector<Heade
         }
         text.insert(point, group);
     }
-    return text;
+    return {std::move(text), std::move(inserted)};
 }

@@ -14,7 +14,12 @@ struct HeaderLine {
     std::string line;    // the line that goes in as the section's first line
 };
 
-// insert_line_under_header for each pair, every header found in the text as given: the result
-// equals inserting them one after the other. Pairs whose header does not occur are left out. The
-// lines go into text's own buffer (pass it moved to spare a copy of a large file).
-std::string insert_lines_under_headers(std::string text, const std::vector<HeaderLine>& lines);
+struct HeaderLinesInserted {
+    std::string text;
+    std::vector<const HeaderLine*> inserted;  // the pairs that went in, in the order given
+};
+
+// insert_line_under_header for each pair, every header found in the text as given: the text equals
+// inserting them one after the other. Pairs whose header does not occur are left out. The lines go
+// into text's own buffer (pass it moved to spare a copy of a large file).
+HeaderLinesInserted insert_lines_under_headers(std::string text, const std::vector<HeaderLine>& lines);

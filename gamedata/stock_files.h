@@ -1,5 +1,5 @@
-// The editor's stock copies of the six configuration files it edits: writing the missing ones before
-// Cook, restoring all of them, deleting all of them. Editor only: the bytes are embedded files of the
+// The editor's stock copies of the six configuration files it edits, which Cook writes when missing
+// and Reset Game Items writes again (commands/). Editor only: the bytes are embedded files of the
 // running program.
 #pragma once
 
@@ -28,17 +28,5 @@ constexpr StockFile STOCK_FILES[] = {
 // copy the store does not keep. Nothing when none would.
 std::optional<std::string> stand_in_blocked_path(const std::string& game_directory, bool all_files);
 
-// Reset Game Items: writes each of the six files, each in a commit of its own, from the game's own
-// copy the store keeps (\gamedata\simmerlok\originals), else from the embedded copy, over whatever
-// is there (read-only files too). Once all six are done it takes away every item record, since the
-// items are gone from the files; while one resists, the records stay for the next Reset. The bytes
-// that attachments replaced stay in the store. Refused before anything is written when a stand-in
-// would go into a real game. The text of the "Error" box (naming each file that was not done and
-// why), or empty when done or when the game directory does not exist.
-std::string reset_stock_files(const std::string& game_directory);
-
-// Delete Local Content: deletes those of the six files that exist (read-only ones too; a directory
-// of that name stays), each on its own, then, once all are gone, every item record. The directories
-// stay, and so do the game's own copies and the replaced bytes in the store. The text of the "Error"
-// box, or empty.
-std::string delete_stock_files(const std::string& game_directory);
+// The game's own copy of a configuration file, when the store keeps one (Reset writes it back).
+std::optional<std::string> kept_original(const std::string& game_directory, const char* relative_path);

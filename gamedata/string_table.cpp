@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-static const char* const CLOSING_TAG = "</string_table>";
+static const std::string CLOSING_TAG = "</string_table>";
 
 static bool is_xml_character(uint32_t code)
 {
@@ -66,13 +66,15 @@ std::string escape_xml_text(const std::string& text)
 std::string string_table_entry(const std::string& name, const std::string& description)
 {
     return "\t<string id=\"enc_equipment_food_" + item_id_of(name) + "\">\r\n\t\t<text>" +
-           escape_xml_text(description) + "</text>\r\n\t</string>\r\n" + CLOSING_TAG;
+           escape_xml_text(description) + "</text>\r\n\t</string>\r\n";
 }
 
-bool append_string_table_entry(std::string& text, const std::string& name, const std::string& description)
+std::optional<StringTableInsertion> append_string_table_entry(std::string& text, const std::string& name,
+                                                              const std::string& description)
 {
-    size_t closing = std::string_view(text).substr(0, text.find('\0')).rfind(CLOSING_TAG);
-    if (closing == std::string::npos) return false;
-    text.replace(closing, std::string::npos, string_table_entry(name, description));
-    return true;
+    const size_t closing = std::string_view(text).substr(0, text.find('\0')).rfind(CLOSING_TAG);
+    if (closing == std::string::npos) return std::nullopt;
+    StringTableInsertion insertion{string_table_entry(name, description), text.substr(closing + CLOSING_TAG.size())};
+    text.replace(closing, std::string::npos, insertion.entry + CLOSING_TAG);
+    return insertion;
 }

@@ -1,6 +1,7 @@
 // The item's description entry in the English equipment string table.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The description as XML text that the game shows exactly as typed: "&", "<" and ">" become
@@ -9,10 +10,18 @@
 std::string escape_xml_text(const std::string& text);
 
 // The entry for one item: its string id "enc_equipment_food_<item id>" and the escaped description,
-// followed by the closing "</string_table>" (no line end after it).
+// ending in CR LF.
 std::string string_table_entry(const std::string& name, const std::string& description);
+
+// What append_string_table_entry changed: the entry it put in before the closing tag it brought back,
+// and what followed the old closing tag and was dropped (Remove Item puts both back).
+struct StringTableInsertion {
+    std::string entry;
+    std::string dropped;
+};
 
 // Replaces the last "</string_table>" of the text (up to its first zero byte) and everything after it
 // with the item's entry, so a comment or text that mentions the tag earlier cannot cut the table.
-// False, text unchanged, when the text has no closing tag.
-bool append_string_table_entry(std::string& text, const std::string& name, const std::string& description);
+// Nothing, text unchanged, when the text has no closing tag.
+std::optional<StringTableInsertion> append_string_table_entry(std::string& text, const std::string& name,
+                                                              const std::string& description);

@@ -1,7 +1,10 @@
 // The four traders' buy, supply and sell lists: one line for the item in each of them.
 #pragma once
 
+#include "gamedata/item_record.h"
+
 #include <string>
+#include <vector>
 
 struct TraderRow {
     const char* relative_path;  // trade file under the game directory
@@ -16,6 +19,11 @@ extern const TraderRow TRADER_ROWS[24];
 // The four trade files, in the order their rows come in TRADER_ROWS.
 extern const char* const TRADE_FILE_PATHS[4];
 
+struct TradeFileWithItem {
+    std::string text;
+    std::vector<TraderLineRecord> lines;  // the lines that went in, in TRADER_ROWS order
+};
+
 // The trade file at relative_path with the item's line under each of its lists in TRADER_ROWS, all
 // in one pass; a list whose header is not in the text is skipped.
-std::string trade_file_with_item(std::string text, const std::string& relative_path, const std::string& name);
+TradeFileWithItem trade_file_with_item(std::string text, const std::string& relative_path, const std::string& name);

@@ -1,6 +1,12 @@
-/* The journal of a commit, \gamedata\simmerlok.journal: one record a line, fields split by tabs
- * (neither Windows nor the game's paths hold a tab). It is written whole beside itself and renamed
- * into place, so it is either absent or complete; "committed" is appended once every file is new.
+/* A commit, in five steps (commit_plan): 1. check every target; 2. write the temporaries, after the
+ * missing directories and the journal that names every temporary and set-aside original; 3. swap:
+ * each original renamed aside, each temporary renamed over its target; 4. mark the journal
+ * committed; 5. clean up: the set-aside originals that are not kept, then the journal. A failure
+ * before the mark undoes what was done.
+ *
+ * The journal, \gamedata\simmerlok.journal: one record a line, fields split by tabs (neither
+ * Windows nor the game's paths hold a tab). It is written whole beside itself and renamed into place,
+ * so it is either absent or complete; "committed" is appended once every file is new.
  *
  *   simmerlok journal
  *   directory	C:\Games\STALKER\gamedata\meshes\food
@@ -9,20 +15,21 @@
  *   file	C:\...\misc\trade_dolg.ltx	C:\...\misc\~3	C:\...\simmerlok\originals\trade_dolg.ltx	keep
  *   committed
  *
- * A file record names the target, the temporary that holds its new bytes (empty for a deletion),
- * the name its original is renamed to (empty when there was none) and, with "keep", that this
- * set-aside original stays where it is once committed (the store's copy, moved there instead of
- * written). Rolling back needs no more: a set-aside original that exists goes back over the target;
- * a target that had no original and whose temporary is gone was moved in, and is deleted; leftover
- * temporaries are deleted; the directories the commit made are removed when empty. Finishing a
- * committed journal deletes the set-aside originals that are not kept.
+ * A directory record names a directory the commit made. A file record names the target, the
+ * temporary that holds its new bytes (empty for a deletion), the name its original is renamed to
+ * (empty when there was none) and, with "keep", that this set-aside original stays where it is once
+ * committed (the store's copy, moved there instead of written). Rolling back needs no more: a
+ * set-aside original that exists goes back over the target; a target that had no original and whose
+ * temporary is gone was moved in, and is deleted; leftover temporaries are deleted; the directories
+ * the commit made are removed when empty. Finishing a committed journal deletes the set-aside
+ * originals that are not kept.
  */
 #include "gamedata/transaction.h"
 
 #include "gamedata/game_directory.h"
+#include "model/text_lines.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 
 namespace {
@@ -53,13 +60,14 @@ std::string journal_text(const Journal& journal)
     return text;
 }
 
-std::vector<std::string> split(const std::string& text, char separator)
+// The fields of a journal line.
+std::vector<std::string> split_fields(const std::string& line)
 {
     std::vector<std::string> parts;
     size_t start = 0;
     for (;;) {
-        size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
+        size_t end = line.find('\t', start);
+        parts.push_back(line.substr(start, end - start));
         if (end == std::string::npos) return parts;
         start = end + 1;
     }
@@ -67,11 +75,11 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 std::optional<Journal> parse_journal(const std::string& text)
 {
-    std::vector<std::string> lines = split(text, '\n');
+    std::vector<std::string> lines = split_lines(text);
     if (lines.empty() || lines[0] != JOURNAL_HEADER) return std::nullopt;
     Journal journal;
     for (const std::string& line : lines) {
-        std::vector<std::string> fields = split(line, '\t');
+        std::vector<std::string> fields = split_fields(line);
         if (fields[0] == "directory" && fields.size() == 2) journal.directories.push_back(fields[1]);
         if (fields[0] == "file" && (fields.size() == 4 || (fields.size() == 5 && fields[4] == KEEP)))
             journal.files.push_back({fields[1], fields[2], fields[3], fields.size() == 5});
@@ -79,29 +87,6 @@ std::optional<Journal> parse_journal(const std::string& text)
     }
     return journal;
 }
-
-FileFailure failure_of(const std::string& path, const FileError& error)
-{
-    return {path, file_fault_reason(error)};
-}
-
-// Counts the commit's renames for the test-only stop.
-class MoveCounter {
-public:
-    MoveCounter()
-    {
-        const char* value = std::getenv(STOP_AFTER_MOVE_VARIABLE);
-        stop_after_ = value != nullptr ? std::strtol(value, nullptr, 10) : 0;
-    }
-    void count()
-    {
-        if (++moves_ == stop_after_) std::_Exit(3);
-    }
-
-private:
-    long moves_ = 0;
-    long stop_after_ = 0;
-};
 
 void remove_directories(const std::vector<std::string>& directories)
 {
@@ -123,7 +108,7 @@ std::optional<FileFailure> undo(const Journal& journal)
                    path_exists(file.target)) {
             restored = delete_file(file.target, error);  // moved in where nothing was
         }
-        if (!restored && !first_failure) first_failure = failure_of(file.target, error);
+        if (!restored && !first_failure) first_failure = FileFailure{file.target, error};
         if (!file.temporary.empty() && path_exists(file.temporary)) delete_file(file.temporary);
     }
     remove_directories(journal.directories);
@@ -184,7 +169,100 @@ FileFailure abandon(const std::string& journal, const Journal& record, const Fil
     return failure;
 }
 
+// Step 1, every check before the first write: the changes to make, or the first target that cannot
+// be written. A deletion of a file that is not there is no change.
+std::optional<FileFailure> check_changes(const FilePlan& plan, std::vector<const FileChange*>& changes)
+{
+    for (const FileChange& change : plan.changes) {
+        if (change.remove && !path_exists(change.path) && change.path.size() <= MAX_GAME_PATH) continue;
+        FileError obstacle = write_obstacle(change.path, change.read_only_allowed, change.hidden_counts);
+        if (obstacle.fault != FileFault::none) return FileFailure{change.path, obstacle};
+        changes.push_back(&change);
+    }
+    return std::nullopt;
+}
+
+// Step 2 begins: makes the missing directories, names every temporary and set-aside original, and
+// writes the journal. On a failure the directories made are gone again and nothing else was written.
+std::optional<FileFailure> start_journal(const std::string& journal, const FilePlan& plan,
+                                         const std::vector<const FileChange*>& changes, Journal& record)
+{
+    FileError error;
+    std::optional<FileFailure> failure;
+    std::vector<std::string> directories = {parent_of(journal)};
+    directories.insert(directories.end(), plan.directories.begin(), plan.directories.end());
+    for (const std::string& directory : directories) {
+        if (directory_exists(directory)) continue;
+        if (!create_directory(directory, error)) {
+            failure = FileFailure{directory, error};
+            break;
+        }
+        record.directories.push_back(directory);
+    }
+
+    std::set<std::string> reserved;
+    for (size_t i = 0; i < changes.size() && !failure; ++i) {
+        const FileChange& change = *changes[i];
+        JournalFile file{change.path, "", "", false};
+        bool named = change.remove || reserve_name(change.path, reserved, file.temporary, error);
+        if (named && path_exists(change.path)) {
+            file.keep = !change.keep_original_as.empty() && !path_exists(change.keep_original_as) &&
+                        reserved.insert(change.keep_original_as).second;
+            if (file.keep) file.aside = change.keep_original_as;
+            else named = reserve_name(change.path, reserved, file.aside, error);
+        }
+        if (!named) failure = FileFailure{change.path, error};
+        else record.files.push_back(file);
+    }
+    if (!failure && !write_journal(journal, record, error)) failure = FileFailure{journal, error};
+    if (failure) remove_directories(record.directories);
+    return failure;
+}
+
+// Step 2: every new content in its temporary beside its target.
+std::optional<FileFailure> write_temporaries(const std::vector<const FileChange*>& changes, const Journal& record)
+{
+    FileError error;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!changes[i]->remove && !create_new_file(record.files[i].temporary, change_content(*changes[i]), error))
+            return FileFailure{changes[i]->path, error};
+    }
+    return std::nullopt;
+}
+
+void (*rename_hook)(int renames) = nullptr;
+
+// Step 3: each original renamed aside, each temporary renamed over its target.
+std::optional<FileFailure> swap_files(const Journal& record)
+{
+    FileError error;
+    int renames = 0;
+    auto rename = [&](const std::string& from, const std::string& to) {
+        if (!move_file(from, to, false, error)) return false;
+        if (rename_hook) rename_hook(++renames);
+        return true;
+    };
+    for (const JournalFile& file : record.files) {
+        if (!file.aside.empty() && !rename(file.target, file.aside)) return FileFailure{file.target, error};
+        if (!file.temporary.empty() && !rename(file.temporary, file.target)) return FileFailure{file.target, error};
+    }
+    return std::nullopt;
+}
+
+// Step 4: from here on, recovery finishes the commit instead of undoing it.
+std::optional<FileFailure> mark_committed(const std::string& journal)
+{
+    FileError error;
+    if (append_file(journal, std::string(COMMITTED) + "\n", error)) return std::nullopt;
+    return FileFailure{journal, error};
+}
+
 }  // namespace
+
+void set_commit_rename_hook(void (*hook)(int renames))
+{
+    rename_hook = hook;
+}
 
 void plan_write(FilePlan& plan, const std::string& path, std::string bytes)
 {
@@ -237,72 +315,18 @@ ByteSource change_content(const FileChange& change)
 std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan)
 {
     std::optional<std::string> journal = journal_path(game_directory);
-    if (!journal) return FileFailure{game_directory + JOURNAL_FILE, file_fault_reason({FileFault::path_too_long, 0})};
+    if (!journal) return FileFailure{game_directory + JOURNAL_FILE, {FileFault::path_too_long, 0}};
     if (std::optional<FileFailure> unfinished = recover_interrupted_commit(game_directory)) return unfinished;
 
-    // Every check before the first write. A deletion of a file that is not there is no change.
     std::vector<const FileChange*> changes;
-    for (const FileChange& change : plan.changes) {
-        if (change.remove && !path_exists(change.path) && change.path.size() <= MAX_GAME_PATH) continue;
-        FileError obstacle = write_obstacle(change.path, change.read_only_allowed, change.hidden_counts);
-        if (obstacle.fault != FileFault::none) return failure_of(change.path, obstacle);
-        changes.push_back(&change);
-    }
+    if (std::optional<FileFailure> failure = check_changes(plan, changes)) return failure;
     if (changes.empty()) return std::nullopt;
-
     Journal record;
-    FileError error;
-    std::vector<std::string> directories = {parent_of(*journal)};
-    directories.insert(directories.end(), plan.directories.begin(), plan.directories.end());
-    for (const std::string& directory : directories) {
-        if (directory_exists(directory)) continue;
-        if (!create_directory(directory, error)) {
-            remove_directories(record.directories);
-            return failure_of(directory, error);
-        }
-        record.directories.push_back(directory);
-    }
-
-    std::set<std::string> reserved;
-    for (const FileChange* change : changes) {
-        JournalFile file{change->path, "", "", false};
-        bool named = change->remove || reserve_name(change->path, reserved, file.temporary, error);
-        if (named && path_exists(change->path)) {
-            file.keep = !change->keep_original_as.empty() && !path_exists(change->keep_original_as) &&
-                        reserved.insert(change->keep_original_as).second;
-            if (file.keep) file.aside = change->keep_original_as;
-            else named = reserve_name(change->path, reserved, file.aside, error);
-        }
-        if (!named) {
-            remove_directories(record.directories);
-            return failure_of(change->path, error);
-        }
-        record.files.push_back(file);
-    }
-    if (!write_journal(*journal, record, error)) {
-        remove_directories(record.directories);
-        return failure_of(*journal, error);
-    }
-
-    for (size_t i = 0; i < changes.size(); ++i) {
-        if (!changes[i]->remove && !create_new_file(record.files[i].temporary, change_content(*changes[i]), error))
-            return abandon(*journal, record, failure_of(changes[i]->path, error));
-    }
-    MoveCounter moves;
-    for (const JournalFile& file : record.files) {
-        if (!file.aside.empty()) {
-            if (!move_file(file.target, file.aside, false, error))
-                return abandon(*journal, record, failure_of(file.target, error));
-            moves.count();
-        }
-        if (!file.temporary.empty()) {
-            if (!move_file(file.temporary, file.target, false, error))
-                return abandon(*journal, record, failure_of(file.target, error));
-            moves.count();
-        }
-    }
-    if (!append_file(*journal, std::string(COMMITTED) + "\n"))
-        return abandon(*journal, record, failure_of(*journal, {FileFault::other, 0}));
+    if (std::optional<FileFailure> failure = start_journal(*journal, plan, changes, record)) return failure;
+    std::optional<FileFailure> failure = write_temporaries(changes, record);
+    if (!failure) failure = swap_files(record);
+    if (!failure) failure = mark_committed(*journal);
+    if (failure) return abandon(*journal, record, *failure);
     finish(record);
     delete_file(*journal);
     return std::nullopt;
@@ -313,16 +337,16 @@ std::optional<FileFailure> recover_interrupted_commit(const std::string& game_di
     std::optional<std::string> journal = journal_path(game_directory);
     if (!journal || !path_exists(*journal)) return std::nullopt;
     std::string text;
-    if (!read_file(*journal, text)) return failure_of(*journal, {FileFault::in_use, 0});
+    if (!read_file(*journal, text)) return FileFailure{*journal, {FileFault::in_use, 0}};
     std::optional<Journal> record = parse_journal(text);
-    if (!record) return FileFailure{*journal, "its format is not recognised"};
+    if (!record) return FileFailure{*journal, {FileFault::not_recognised, 0}};
     if (record->committed) {
         finish(*record);
     } else if (std::optional<FileFailure> failure = undo(*record)) {
         return failure;
     }
     FileError error;
-    if (!delete_file(*journal, error)) return failure_of(*journal, error);
+    if (!delete_file(*journal, error)) return FileFailure{*journal, error};
     return std::nullopt;
 }
 
@@ -337,6 +361,9 @@ std::string file_fault_reason(const FileError& error)
     case FileFault::directory_in_place: return "a directory is in its place";
     case FileFault::path_too_long: return "its path is longer than 259 characters";
     case FileFault::out_of_memory: return "there is not enough memory";
+    case FileFault::not_recognised: return "its format is not recognised";
+    case FileFault::foreign_archive: return "it is not a game archive this program can read";
+    case FileFault::damaged: return "it is damaged";
     default: return "error " + std::to_string(error.code);
     }
 }

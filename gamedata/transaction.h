@@ -13,14 +13,7 @@
 //   plan.changes.back().keep_original_as = path;    // the target's previous bytes go there, not away
 //   if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) ... report it
 // Every command that writes under a game directory calls recover_interrupted_commit first, and both
-// programs call it on start.
-//
-// A commit checks every target before anything is written, makes the missing directories, writes a
-// journal (JOURNAL_FILE), writes each new content to a temporary file beside its target, renames each
-// original aside and moves each new file in, marks the journal committed, then removes the set-aside
-// originals (or leaves those to keep where they were set aside) and the journal. The journal lists
-// every target, its temporary, its set-aside name and whether that is kept, and the directories the
-// commit made; rolling back reads the file system to see how far it came.
+// programs call it on start. How a commit goes and what its journal holds: transaction.cpp.
 #pragma once
 
 #include "platform/os.h"
@@ -32,10 +25,6 @@
 
 // Where an unfinished commit is recorded, under the game directory.
 constexpr const char* JOURNAL_FILE = "\\gamedata\\simmerlok.journal";
-
-// Test-only: when this environment variable holds a number k, a commit ends the process abruptly
-// right after its k-th rename, so tests can prove that recovery undoes any interrupted commit.
-constexpr const char* STOP_AFTER_MOVE_VARIABLE = "SIMMERLOK_STOP_AFTER_MOVE";
 
 struct FileChange {
     std::string path;                          // full path of the target, in the system's form
@@ -59,10 +48,10 @@ struct FilePlan {
     std::vector<FileChange> changes;       // at most one per path
 };
 
-// The file that stopped a commit and why, in the player's words ("it is read-only").
+// The file that stopped a commit and why; file_fault_reason words it for the player.
 struct FileFailure {
     std::string path;
-    std::string reason;
+    FileError error;
 };
 
 void plan_write(FilePlan& plan, const std::string& path, std::string bytes);
@@ -79,6 +68,11 @@ ByteSource change_content(const FileChange& change);
 // Carries the plan out as one. Nothing when every change is made; otherwise the first file that
 // could not be written, with every file and directory as before.
 std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan);
+
+// For test builds only (the programs never set it): hook is called after each rename of every commit
+// with the count so far, so that a test can end the process there and prove that recovery undoes
+// any interrupted commit.
+void set_commit_rename_hook(void (*hook)(int renames));
 
 // Rolls back a commit that a killed process left unfinished (or finishes one that had already
 // committed). Nothing when there was none or it is undone; otherwise the file that could not be put

@@ -1,7 +1,7 @@
 // Install: the window's part around the core's install command.
 #include "install.h"
 
-#include "package/install_command.h"
+#include "commands/install_command.h"
 #include "package/package_format.h"
 #include "win32ui/command_run.h"
 #include "win32ui/message_boxes.h"

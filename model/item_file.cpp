@@ -25,6 +25,8 @@
 // nothing is cut or guessed.
 #include "model/item_file.h"
 
+#include "model/text_lines.h"
+
 #include "platform/os.h"
 
 #include <vector>
@@ -124,22 +126,6 @@ std::string over_limit(const char* what, size_t limit)
 }
 
 bool is_blank_line(const std::string& line) { return trimmed(line).empty(); }
-
-// The lines of the text, each without its line end.
-std::vector<std::string> split_lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        size_t content_end = end;
-        if (content_end > start && text[content_end - 1] == '\r') --content_end;
-        lines.push_back(text.substr(start, content_end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 enum class Section { none, item, properties };
 

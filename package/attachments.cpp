@@ -4,6 +4,8 @@
 #include "package/package_format.h"
 #include "platform/os.h"
 
+#include <algorithm>
+
 bool package_carries_model(const FoundAttachments& found)
 {
     return found[static_cast<size_t>(AttachmentKind::model)].has_value() ||
@@ -15,34 +17,34 @@ bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem&
     return !package_carries_model(found) || model_path_is_safe(item.model);
 }
 
-static std::optional<FileFailure> plan_attachment(FilePlan& plan, const std::string& game_directory,
-                                                  const std::string& relative_path,
-                                                  const std::optional<PackageBytes>& bytes)
-{
-    if (!bytes || bytes->empty()) return std::nullopt;
-    std::optional<std::string> path = game_path(game_directory, relative_path);
-    if (!path) return FileFailure{game_directory + relative_path, file_fault_reason({FileFault::path_too_long, 0})};
-    plan_parent_directories(plan, game_directory, relative_path);
-    plan_write_pieces(plan, *path, [bytes = *bytes](const ByteSink& write, FileError&) {
-        return unscramble_in_pieces(bytes, write);
-    });
-    plan.changes.back().hidden_counts = true;
-    return std::nullopt;
-}
-
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
-                                            const FoundAttachments& found)
+                                            const FoundAttachments& found, std::vector<AttachmentFile>& planned)
 {
-    std::optional<FileFailure> failure = plan_attachment(plan, game_directory, MESHES_DIRECTORY + item.model,
-                                                         found[static_cast<size_t>(AttachmentKind::model)]);
+    auto bytes_of = [&](AttachmentKind kind) { return found[static_cast<size_t>(kind)]; };
+    std::vector<std::pair<std::string, std::optional<PackageBytes>>> attachments = {
+        {MESHES_DIRECTORY + item.model, bytes_of(AttachmentKind::model)}};
     // The HUD path comes from the relative model path: a ".ogf" in the game directory's own name
     // must not move the target.
-    std::optional<std::string> hud_model = hud_model_path(item.model);
-    if (!failure && hud_model)
-        failure = plan_attachment(plan, game_directory, MESHES_DIRECTORY + *hud_model,
-                                  found[static_cast<size_t>(AttachmentKind::hud_model)]);
-    if (!failure)
-        failure = plan_attachment(plan, game_directory, ICON_SHEET_DDS,
-                                  found[static_cast<size_t>(AttachmentKind::icon_sheet)]);
-    return failure;
+    if (std::optional<std::string> hud_model = hud_model_path(item.model))
+        attachments.push_back({MESHES_DIRECTORY + *hud_model, bytes_of(AttachmentKind::hud_model)});
+    attachments.push_back({ICON_SHEET_DDS, bytes_of(AttachmentKind::icon_sheet)});
+
+    for (auto& [relative_path, bytes] : attachments) {
+        if (!bytes || bytes->empty()) continue;
+        // The game's own separator, however the model path was typed: the record names the file so,
+        // and the store finds the change it keeps the replaced bytes of by that path.
+        std::replace(relative_path.begin(), relative_path.end(), '/', '\\');
+        std::optional<std::string> path = game_path(game_directory, relative_path);
+        if (!path) return FileFailure{game_directory + relative_path, {FileFault::path_too_long, 0}};
+        plan_parent_directories(plan, game_directory, relative_path);
+        plan_write_pieces(plan, *path, [bytes = *bytes](const ByteSink& write, FileError&) {
+            return unscramble_in_pieces(bytes, write);
+        });
+        plan.changes.back().hidden_counts = true;
+        FileDigest written;
+        FileError error;
+        if (!digest_of_pieces(change_content(plan.changes.back()), written, error)) return FileFailure{*path, error};
+        planned.push_back({relative_path, written});
+    }
+    return std::nullopt;
 }

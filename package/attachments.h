@@ -2,6 +2,7 @@
 // planned into the same commit.
 #pragma once
 
+#include "gamedata/item_store.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
 #include "package/package_format.h"
@@ -24,7 +25,9 @@ bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem&
 // Adds to plan the model, the HUD model and the icon sheet that the package carries, unscrambled a
 // piece at a time as the commit writes them (the package must outlive the commit), to
 // \gamedata\meshes\<item.model>, its HUD path and \gamedata\textures\ui\ui_icon_equipment.dds, with
-// every missing folder on the way. An empty attachment is not written; a hidden or system target is
-// refused by the commit. A failure when a target's path is longer than MAX_GAME_PATH.
+// every missing folder on the way; planned gets each of them as it went in (its path with
+// backslashes only, the digest of what is written), for the item's record. An empty attachment is
+// not written; a hidden or system target is refused by the commit. A failure when a target's path is
+// longer than MAX_GAME_PATH.
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
-                                            const FoundAttachments& found);
+                                            const FoundAttachments& found, std::vector<AttachmentFile>& planned);

@@ -1,6 +1,6 @@
-// Export apart from its dialogs: what an item package cannot carry, the user name it stores, the
-// names of the installer/package pair, the HUD model file that the model attachment needs, and the
-// writing of the pair that the editor and the command line tool share.
+// What Export needs to know of an item package: what it cannot carry, the user name it stores, the
+// names of the installer/package pair and the HUD model file that the model attachment needs. The
+// command itself is commands/export_command.h.
 #pragma once
 
 #include "model/food_item.h"
@@ -37,20 +37,3 @@ ExportPair export_pair_paths(const std::string& save_path);
 // The game-relative path of the HUD model that goes with model (a path under \gamedata\meshes);
 // nothing when model holds no ".ogf", which Export reports as a HUD model that is not there.
 std::optional<std::string> hud_model_relative_path(const std::string& model);
-
-// What Export takes besides the item, as the Export Options dialog gives it.
-struct ExportChoices {
-    std::string author;   // at most EXPORT_OPTION_LIMIT characters
-    std::string website;  // likewise
-    bool with_model = false;       // attach the model and its HUD model from the game
-    bool with_icon_sheet = false;  // attach the game's equipment icon sheet
-};
-
-// Writes the package and the installer named after save_path (export_pair_paths). Every check comes
-// before the first write, in Export's order: text the package cannot carry, then each file to attach
-// under game_directory (needed only for attachments). installer is the installer program's bytes;
-// an existing installer file is replaced even when read-only, a read-only package is not. Nothing on
-// success, else the message to show under the title "Error".
-std::optional<std::string> write_export_pair(const FoodItem& item, const ExportChoices& choices,
-                                             const std::string& game_directory, const std::string& save_path,
-                                             const std::string& installer);

@@ -213,7 +213,7 @@ FoodItem package_item(PackageBytes package)
 {
     PackageBytes text = package_text(package);
     size_t position = 0;
-    PackageBytes fields[12];
+    PackageBytes fields[FIRST_PROPERTY_FIELD - 1];  // fields[k - 1] is field k
     for (PackageBytes& field : fields) next_field(text, position, field);
 
     FoodItem item;
@@ -334,10 +334,10 @@ bool model_path_is_safe(const std::string& model)
 
 std::string package_description(PackageBytes package)
 {
-    std::string text = "This will add the " + cut_to(package_field(package, 1), NAME_LIMIT) +
+    std::string text = "This will add the " + cut_to(package_field(package, NAME_FIELD), NAME_LIMIT) +
                        " item to your S.T.A.L.K.E.R game, it will be avalible to purchase for " +
-                       cut_to(package_field(package, 3), NUMBER_LIMIT) + "ru from all zone traders.\n\nAuthor: " +
-                       cut_to(package_field(package, 10), AUTHOR_LIMIT) +
-                       "\nWebsite: " + cut_to(package_field(package, 11), WEBSITE_LIMIT);
+                       cut_to(package_field(package, COST_FIELD), NUMBER_LIMIT) +
+                       "ru from all zone traders.\n\nAuthor: " + cut_to(package_field(package, AUTHOR_FIELD), AUTHOR_LIMIT) +
+                       "\nWebsite: " + cut_to(package_field(package, WEBSITE_FIELD), WEBSITE_LIMIT);
     return cut_to(text, DESCRIPTION_TEXT_LIMIT);
 }

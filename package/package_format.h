@@ -25,6 +25,14 @@ constexpr const char* MODEL_ATTACHMENT_MARKER = "[Model Attachment]";
 constexpr const char* HUD_MODEL_ATTACHMENT_MARKER = "[Model HUD Attachment]";
 constexpr const char* ICON_SHEET_ATTACHMENT_MARKER = "[IconSheet Attachment]";
 
+// Numbers (from 1) of the text fields package_field reads; the layout is in package_format.cpp.
+constexpr size_t NAME_FIELD = 1;        // fields 1 to 9: the item's values in FoodItem's order
+constexpr size_t COST_FIELD = 3;
+constexpr size_t AUTHOR_FIELD = 10;
+constexpr size_t WEBSITE_FIELD = 11;
+constexpr size_t USER_NAME_FIELD = 12;  // directly followed by PROPERTIES_MARKER
+constexpr size_t FIRST_PROPERTY_FIELD = 13;
+
 enum class AttachmentKind { model, hud_model, icon_sheet };
 
 // A package's bytes where they lie, unscrambled only as they are read: each byte XOR key. A package

@@ -30,6 +30,9 @@ enum class FileFault {
     exists,              // something is already at a path that must be free
     missing,             // the file, or a directory on its path, is not there
     out_of_memory,       // the file is larger than the memory the program can have
+    not_recognised,      // the bytes were read but are not in the format the program expects
+    foreign_archive,     // not laid out as a game archive this program can read
+    damaged,             // in its format, but cut short or with numbers or data that do not add up
     other,               // see the code
 };
 
@@ -122,8 +125,9 @@ bool create_new_file(const std::string& path, const ByteSource& source, FileErro
 // one); without, something at to makes it fail with FileFault::exists.
 bool move_file(const std::string& from, const std::string& to, bool replace, FileError& error);
 
-// Appends bytes to path, creating the file when missing. Refuses a read-only file.
-bool append_file(const std::string& path, const std::string& bytes);
+// Appends bytes to path, creating the file when missing. Refuses a read-only file; error says why
+// it failed.
+bool append_file(const std::string& path, const std::string& bytes, FileError& error);
 
 // True when anything, a file or a directory, exists at path.
 bool path_exists(const std::string& path);

@@ -349,6 +349,16 @@ bool try_lock_whole_file(const std::string& path, FileLock& lock, FileError& err
     return true;
 }
 
+// Closes a file written to; false, error saying why, when the writing (written) or the closing failed.
+static bool close_written(int fd, bool written, FileError& error)
+{
+    if (close(fd) != 0 && written) {
+        error = error_from_errno(errno);
+        return false;
+    }
+    return written;
+}
+
 bool create_new_file(const std::string& path, const ByteSource& source, FileError& error)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -356,11 +366,8 @@ bool create_new_file(const std::string& path, const ByteSource& source, FileErro
         error = error_from_errno(errno);
         return false;
     }
-    bool written = source([&](std::string_view piece) { return write_all(fd, piece, error); }, error);
-    if (close(fd) != 0 && written) {
-        error = error_from_errno(errno);
-        written = false;
-    }
+    const bool written =
+        close_written(fd, source([&](std::string_view piece) { return write_all(fd, piece, error); }, error), error);
     if (!written) unlink(path.c_str());
     return written;
 }
@@ -382,14 +389,18 @@ bool move_file(const std::string& from, const std::string& to, bool replace, Fil
     return false;
 }
 
-bool append_file(const std::string& path, const std::string& bytes)
+bool append_file(const std::string& path, const std::string& bytes, FileError& error)
 {
-    if (is_read_only(path)) return false;
+    if (is_read_only(path)) {
+        error = {FileFault::read_only, 0};
+        return false;
+    }
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) return false;
-    FileError ignored;
-    bool written = write_all(fd, bytes, ignored);
-    return close(fd) == 0 && written;
+    if (fd < 0) {
+        error = error_from_errno(errno);
+        return false;
+    }
+    return close_written(fd, write_all(fd, bytes, error), error);
 }
 
 bool path_exists(const std::string& path)

@@ -355,6 +355,16 @@ bool try_lock_whole_file(const std::string& path, FileLock& lock, FileError& err
     return true;
 }
 
+// Closes a file written to; false, error saying why, when the writing (written) or the closing failed.
+static bool close_written(HANDLE file, bool written, FileError& error)
+{
+    if (!CloseHandle(file) && written) {
+        error = last_error();
+        return false;
+    }
+    return written;
+}
+
 bool create_new_file(const std::string& path, const ByteSource& source, FileError& error)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -362,11 +372,8 @@ bool create_new_file(const std::string& path, const ByteSource& source, FileErro
         error = last_error();
         return false;
     }
-    bool written = source([&](std::string_view piece) { return write_all(file, piece, error); }, error);
-    if (!CloseHandle(file) && written) {
-        error = last_error();
-        written = false;
-    }
+    const bool written = close_written(
+        file, source([&](std::string_view piece) { return write_all(file, piece, error); }, error), error);
     if (!written) DeleteFileA(path.c_str());
     return written;
 }
@@ -383,15 +390,19 @@ bool move_file(const std::string& from, const std::string& to, bool replace, Fil
     return false;
 }
 
-bool append_file(const std::string& path, const std::string& bytes)
+bool append_file(const std::string& path, const std::string& bytes, FileError& error)
 {
-    if (is_read_only(path)) return false;
+    if (is_read_only(path)) {
+        error = {FileFault::read_only, 0};
+        return false;
+    }
     HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    FileError ignored;
-    bool written = write_all(file, bytes, ignored);
-    return CloseHandle(file) && written;
+    if (file == INVALID_HANDLE_VALUE) {
+        error = last_error();
+        return false;
+    }
+    return close_written(file, write_all(file, bytes, error), error);
 }
 
 bool path_exists(const std::string& path)

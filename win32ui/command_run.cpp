@@ -6,7 +6,7 @@ void run_command(HWND window, HWND owner, const std::function<CommandOutcome()>&
 {
     EnableWindow(window, FALSE);
     const CommandOutcome outcome = command();
-    if (outcome.succeeded) EnableWindow(window, TRUE);
+    if (outcome.succeeded()) EnableWindow(window, TRUE);
     show_message(owner, outcome.message.c_str(), outcome_title(outcome));
-    if (!outcome.succeeded) EnableWindow(window, TRUE);
+    if (!outcome.succeeded()) EnableWindow(window, TRUE);
 }

@@ -1,7 +1,7 @@
 // Running a command that changes the game from a window, and showing how it ended.
 #pragma once
 
-#include "gamedata/command_outcome.h"
+#include "commands/command_outcome.h"
 
 #include <windows.h>
 

@@ -25,9 +25,9 @@
 //   simmerlok_bench read-tree <dir>                                every file under dir read once
 // "install" and "extract" print the peak resident memory in bytes; every command fails loudly.
 #include "check/game_check.h"
-#include "gamedata/cook_command.h"
+#include "commands/cook_command.h"
+#include "commands/install_command.h"
 #include "gamedata/game_directory.h"
-#include "package/install_command.h"
 #include "package/package_format.h"
 #include "platform/os.h"
 #include "platform/sha256.h"
@@ -341,13 +341,13 @@ int main(int argc, char** argv)
     if (command == "make-package" && argc == 4) return make_package(argv[2], std::stoul(argv[3]));
     if (command == "cook" && argc == 3) {
         CommandOutcome outcome = cook_item_into_game(argv[2], bench_item(), true);
-        return outcome.succeeded ? 0 : fail(outcome.message);
+        return outcome.succeeded() ? 0 : fail(outcome.message);
     }
     if (command == "install" && argc == 4) {
         MappedFile package;
         if (!map_package(argv[3], package)) return fail("Failed to Alloc Bytes.");
         CommandOutcome outcome = install_package_into_game(argv[2], stored_package(package.bytes()));
-        if (!outcome.succeeded) return fail(outcome.message);
+        if (!outcome.succeeded()) return fail(outcome.message);
         std::printf("%ld\n", peak_resident_bytes());
         return 0;
     }

@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (model_path_is_valid(item.model) && hud_model) FUZZ_CHECK(model_path_is_valid(*hud_model));
     if (!safe) return 0;
     FilePlan plan;
-    if (!plan_attachments(plan, game, item, found)) commit_plan(game, plan);
+    std::vector<AttachmentFile> planned;
+    if (!plan_attachments(plan, game, item, found, planned)) commit_plan(game, plan);
     FUZZ_CHECK(!temporary_file_left(game + "/gamedata/textures/ui"));
     FUZZ_CHECK(!temporary_file_left(game + "/gamedata"));
     std::filesystem::remove_all(game + "/gamedata/meshes");  // models named by earlier inputs would pile up

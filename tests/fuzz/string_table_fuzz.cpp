@@ -74,15 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text = input.ConsumeRemainingBytesAsString();
 
     std::string edited = text;
-    bool appended = append_string_table_entry(edited, name, description);
+    const std::optional<StringTableInsertion> insertion = append_string_table_entry(edited, name, description);
+    const bool appended = insertion.has_value();
     const std::string readable = text.substr(0, text.find('\0'));
     size_t closing = readable.rfind(CLOSING_TAG);
     FUZZ_CHECK(appended == (closing != std::string::npos));
     if (!appended) {
         FUZZ_CHECK(edited == text);
     } else {
-        // Everything before the last closing tag stays, and the entry brings the tag back at the end.
+        // Everything before the last closing tag stays, and the entry brings the tag back at the end;
+        // the insertion reports exactly the entry and the tail it replaced.
         FUZZ_CHECK(edited.compare(0, closing, text, 0, closing) == 0);
+        FUZZ_CHECK(edited.compare(closing, std::string::npos, insertion->entry + CLOSING_TAG) == 0);
+        FUZZ_CHECK(insertion->dropped == text.substr(closing + CLOSING_TAG.size()));
         FUZZ_CHECK(edited.size() >= CLOSING_TAG.size() &&
                    edited.compare(edited.size() - CLOSING_TAG.size(), std::string::npos, CLOSING_TAG) == 0);
         // A usable name and the escaped description cannot bring a second closing tag.

@@ -5,6 +5,8 @@
 #include "game_session.h"
 
 static const std::string EDITOR = windows_path(EDITOR_PROGRAM);
+// The editor's test build, which honours the test-only stop of a commit (tests/unit/commit_stop.h).
+static const std::string STOPPABLE_EDITOR = windows_path(STOPPABLE_EDITOR_PROGRAM);
 
 // The file name field of Wine's Open and Save dialogs (their OK button is IDOK).
 constexpr int FILE_NAME_FIELD = 1148;
@@ -14,9 +16,9 @@ protected:
     RunningProgram editor;
     HWND main_window = nullptr;
 
-    void start_editor()
+    void start_editor(const std::string& program = EDITOR)
     {
-        ASSERT_TRUE(start_program(EDITOR, game.path(), editor));
+        ASSERT_TRUE(start_program(program, game.path(), editor));
         main_window = wait_for_window(editor, "#32770", "Simmerlok");
         ASSERT_NE(main_window, nullptr) << "no main window";
     }

@@ -10,6 +10,8 @@
 #include <iterator>
 
 static const std::string INSTALLER = windows_path(INSTALLER_PROGRAM);
+// The installer's test build, which honours the test-only stop of a commit (tests/unit/commit_stop.h).
+static const std::string STOPPABLE_INSTALLER = windows_path(STOPPABLE_INSTALLER_PROGRAM);
 static const char* const WINDOW_CAPTION = "S.T.A.L.K.E.R Installer";
 
 static const char* const STOCK_NAMES[] = {
@@ -316,6 +318,7 @@ TEST_F(installer_ui_test, install_killed_after_a_rename_is_rolled_back_at_the_ne
     // Six configuration files and the icon sheet are set aside and replaced, two new models moved in.
     for (int stop_after : {1, 8, 16}) {
         SCOPED_TRACE("stopped after rename " + std::to_string(stop_after));
+        ASSERT_TRUE(CopyFileA(STOPPABLE_INSTALLER.c_str(), installer_path().c_str(), FALSE));
         SetEnvironmentVariableA("SIMMERLOK_STOP_AFTER_MOVE", std::to_string(stop_after).c_str());
         start_installer();
         SetEnvironmentVariableA("SIMMERLOK_STOP_AFTER_MOVE", nullptr);
@@ -326,6 +329,7 @@ TEST_F(installer_ui_test, install_killed_after_a_rename_is_rolled_back_at_the_ne
         EXPECT_EQ(code, 3u);
         EXPECT_TRUE(game.exists("\\gamedata\\simmerlok.journal"));
 
+        copy_installer();  // the released installer recovers
         start_installer();
         wait_for_installer_window();
         EXPECT_EQ(game.tree(), before);

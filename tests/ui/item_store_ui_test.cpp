@@ -174,8 +174,8 @@ TEST_F(item_store_ui_test, stand_in_build_refuses_to_cook_into_a_real_game_witho
     EXPECT_EQ(game.tree(), before);
 }
 
-// The test-only stop ends the editor after the k-th rename of the removal's commit; the next start
-// rolls it back.
+// The test-only stop ends the editor's test build after the k-th rename of the removal's commit; the
+// next start of the editor rolls it back.
 TEST_F(item_store_ui_test, interrupted_remove_is_rolled_back_at_the_next_start)
 {
     put_players_game();
@@ -188,7 +188,7 @@ TEST_F(item_store_ui_test, interrupted_remove_is_rolled_back_at_the_next_start)
     for (int k : {1, 6, 13}) {
         SCOPED_TRACE(k);
         SetEnvironmentVariableA("SIMMERLOK_STOP_AFTER_MOVE", std::to_string(k).c_str());
-        start_editor();
+        start_editor(STOPPABLE_EDITOR);
         SetEnvironmentVariableA("SIMMERLOK_STOP_AFTER_MOVE", nullptr);
         HWND dialog = open_remove_item();
         ASSERT_NE(dialog, nullptr);

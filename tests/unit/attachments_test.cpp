@@ -47,7 +47,8 @@ static std::optional<FileFailure> install_attachments(const std::string& game_di
     std::string package;
     EXPECT_TRUE(load_package(package_path, package));
     FilePlan plan;
-    std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, find_attachments(package));
+    std::vector<AttachmentFile> planned;
+    std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, find_attachments(package), planned);
     return failure ? failure : commit_plan(game_directory, plan);
 }
 
@@ -93,7 +94,7 @@ TEST_F(attachments_test, read_only_icon_sheet_stops_every_attachment)
     std::optional<FileFailure> failure = install_attachments(game.path(), bread(), package);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->path, game.file(ICON_SHEET_FILE));
-    EXPECT_EQ(failure->reason, "it is read-only");
+    EXPECT_EQ(file_fault_reason(failure->error), "it is read-only");
     EXPECT_EQ(game.listing("\\gamedata\\meshes\\weapons\\bred"), "");
     EXPECT_EQ(game.read(ICON_SHEET_FILE), "player's sheet");
     EXPECT_EQ(game.listing("\\gamedata\\textures\\ui"), "ui_icon_equipment.dds ");
@@ -166,7 +167,7 @@ TEST_F(attachments_test, target_longer_than_259_characters_stops_every_attachmen
 
     std::optional<FileFailure> failure = install_attachments(game.path(), bread(model), package);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->reason, "its path is longer than 259 characters");
+    EXPECT_EQ(file_fault_reason(failure->error), "its path is longer than 259 characters");
     EXPECT_EQ(game.listing("\\gamedata\\meshes\\" + directory), "");
     EXPECT_EQ(game.listing("\\gamedata\\textures\\ui"), "");
 }

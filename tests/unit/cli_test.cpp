@@ -3,6 +3,8 @@
 #include "cli.h"
 #include "game_discovery.h"
 
+#include "commit_stop.h"
+#include "gamedata/transaction.h"
 #include "model/item_file.h"
 #include "package/package_format.h"
 #include "stock_source.h"
@@ -54,7 +56,7 @@ const char* const PIE_ITEM_FILE =
 
 // No game can be found unless a test gives one: no SIMMERLOK_GAME, no registry value, and on Linux
 // a Wine prefix without the game and a home directory without Steam.
-class CliTest : public testing::Test {
+class cli_test : public testing::Test {
 protected:
     TempDirectory files;
     TempDirectory empty_prefix;
@@ -87,7 +89,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CliTest, usage_errors_exit_2_and_help_exits_0)
+TEST_F(cli_test, usage_errors_exit_2_and_help_exits_0)
 {
     struct { const char* name; std::vector<std::string> arguments; int status; const char* said; } cases[] = {
         {"no command", {}, 2, "Usage: simmerlok-cli COMMAND"},
@@ -116,7 +118,7 @@ TEST_F(CliTest, usage_errors_exit_2_and_help_exits_0)
     }
 }
 
-TEST_F(CliTest, inspect_shows_the_package_with_attachment_sizes_and_digests)
+TEST_F(cli_test, inspect_shows_the_package_with_attachment_sizes_and_digests)
 {
     const std::string package = write_package("pie.zpk", pie_item(), {&MODEL_BYTES, &HUD_MODEL_BYTES, &ICON_SHEET_BYTES});
     const CliRun run = cli({"inspect", package, "--item", path("pie.item")});
@@ -158,7 +160,7 @@ TEST_F(CliTest, inspect_shows_the_package_with_attachment_sizes_and_digests)
     EXPECT_EQ(report["install"]["accepted"], true);
 }
 
-TEST_F(CliTest, hostile_packages_are_refused_or_read_safely_by_inspect)
+TEST_F(cli_test, hostile_packages_are_refused_or_read_safely_by_inspect)
 {
     FoodItem escaping = pie_item();
     escaping.model = "..\\..\\..\\bin\\evil.ogf";
@@ -194,7 +196,7 @@ TEST_F(CliTest, hostile_packages_are_refused_or_read_safely_by_inspect)
     EXPECT_EQ(cli({"inspect", path("up.zpk"), "--json"}).out.find("\"accepted\": false") != std::string::npos, true);
 }
 
-TEST_F(CliTest, inspect_item_refuses_what_an_item_file_cannot_hold)
+TEST_F(cli_test, inspect_item_refuses_what_an_item_file_cannot_hold)
 {
     FoodItem split = pie_item();
     split.name = "two\nlines";
@@ -204,7 +206,7 @@ TEST_F(CliTest, inspect_item_refuses_what_an_item_file_cannot_hold)
     EXPECT_FALSE(files.exists("/split.item"));
 }
 
-TEST_F(CliTest, bad_item_files_are_refused_naming_file_and_line)
+TEST_F(cli_test, bad_item_files_are_refused_naming_file_and_line)
 {
     files.write("/colour.item", "[item]\r\nname = Pie\r\ncolour = red\r\n");
     files.write("/escape.item", std::string(PIE_ITEM_FILE).replace(81, 5, "Ta\\sty"));
@@ -226,7 +228,7 @@ TEST_F(CliTest, bad_item_files_are_refused_naming_file_and_line)
     EXPECT_FALSE(files.exists("/out.zpk"));
 }
 
-TEST_F(CliTest, debug_reports_as_the_editor_and_looks_for_the_model_in_the_game)
+TEST_F(cli_test, debug_reports_as_the_editor_and_looks_for_the_model_in_the_game)
 {
     files.write("/pie.item", PIE_ITEM_FILE);
     const std::string missing_properties =
@@ -250,7 +252,7 @@ TEST_F(CliTest, debug_reports_as_the_editor_and_looks_for_the_model_in_the_game)
     EXPECT_EQ(with_game.err, "");
 }
 
-TEST_F(CliTest, export_writes_the_pair_or_refuses_before_writing)
+TEST_F(cli_test, export_writes_the_pair_or_refuses_before_writing)
 {
     files.write("/pie.item", PIE_ITEM_FILE);
     files.write("/installer.exe", std::string("MZ\0installer", 12));
@@ -300,7 +302,7 @@ TEST_F(CliTest, export_writes_the_pair_or_refuses_before_writing)
 }
 
 // Linux reads a test-made Wine prefix (system.reg and a dosdevices link), Windows the registry.
-TEST_F(CliTest, game_is_found_from_the_option_the_environment_and_the_registry)
+TEST_F(cli_test, game_is_found_from_the_option_the_environment_and_the_registry)
 {
     files.write("/pie.item", PIE_ITEM_FILE);
     TempDirectory prefix;
@@ -330,7 +332,7 @@ TEST_F(CliTest, game_is_found_from_the_option_the_environment_and_the_registry)
     EXPECT_TRUE(model_found({"--game", registered_game}));  // the option before both
 }
 
-TEST_F(CliTest, game_names_the_directory_and_how_it_was_found)
+TEST_F(cli_test, game_names_the_directory_and_how_it_was_found)
 {
     const CliRun none = cli({"game"});
     EXPECT_EQ(none.status, 1);
@@ -366,7 +368,7 @@ TEST_F(CliTest, game_names_the_directory_and_how_it_was_found)
 #endif
 }
 
-TEST_F(CliTest, check_reports_the_findings_as_text_or_json_with_exit_status_1_for_an_error)
+TEST_F(cli_test, check_reports_the_findings_as_text_or_json_with_exit_status_1_for_an_error)
 {
     files.write("/game/gamedata/config/system.ltx", "#include \"gone.ltx\"\r\n[" + std::string(64, 'n') + "]\r\n");
     const std::string finding_error = "error: gamedata\\config\\system.ltx:1: Can't find include file: 'gone.ltx'.";
@@ -399,7 +401,7 @@ TEST_F(CliTest, check_reports_the_findings_as_text_or_json_with_exit_status_1_fo
 }
 
 // The real program: its exit status and which stream each text goes to.
-TEST_F(CliTest, program_exits_with_the_status_of_its_command)
+TEST_F(cli_test, program_exits_with_the_status_of_its_command)
 {
     const std::string program = build_path(CLI_PROGRAM);
     files.write("/pie.item", PIE_ITEM_FILE);
@@ -430,9 +432,23 @@ TEST_F(CliTest, program_exits_with_the_status_of_its_command)
     }
 }
 
+// The stop after a commit's k-th rename lives in test builds alone: the real program cooks through it.
+TEST_F(cli_test, program_ignores_the_test_only_stop)
+{
+    TempDirectory game;
+    files.write("/pie.item", PIE_ITEM_FILE);
+    set_environment(STOP_AFTER_MOVE_VARIABLE, "1");
+    const ProgramRun run =
+        run_command(build_path(CLI_PROGRAM) + " cook " + path("pie.item") + " --game " + game.path(), files);
+    set_environment(STOP_AFTER_MOVE_VARIABLE, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Cooking completed."), std::string::npos) << run.out;
+    EXPECT_FALSE(game.exists(JOURNAL_FILE));
+}
+
 // The Windows program always carries the installer its build made; a native one only when configured
 // with -DSIMMERLOK_CLI_INSTALLER (scripts/test.sh gives it the cross-built one).
-TEST_F(CliTest, program_exports_the_installer_it_carries)
+TEST_F(cli_test, program_exports_the_installer_it_carries)
 {
     const std::string carried = CLI_INSTALLER;
     if (carried.empty()) GTEST_SKIP() << "this simmerlok-cli was built without an installer";
@@ -458,7 +474,7 @@ static void write_game_with_b(const TempDirectory& game)
                "[items_ltx]\r\n|\r\n|[b]\r\n|\r\n");
 }
 
-TEST_F(CliTest, list_and_remove_work_on_the_items_simmerlok_put_into_the_game)
+TEST_F(cli_test, list_and_remove_work_on_the_items_simmerlok_put_into_the_game)
 {
     TempDirectory game;
     write_game_with_b(game);
@@ -483,7 +499,7 @@ TEST_F(CliTest, list_and_remove_work_on_the_items_simmerlok_put_into_the_game)
     EXPECT_EQ(no_game.err, "The install directory does not exist.\n");
 }
 
-TEST_F(CliTest, reset_and_delete_local_need_yes_then_act_on_the_six_files)
+TEST_F(cli_test, reset_and_delete_local_need_yes_then_act_on_the_six_files)
 {
     TempDirectory game;
     write_game_with_b(game);
@@ -509,7 +525,7 @@ TEST_F(CliTest, reset_and_delete_local_need_yes_then_act_on_the_six_files)
     EXPECT_FALSE(game.exists("\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml"));
 }
 
-TEST_F(CliTest, install_puts_a_package_into_the_game_or_refuses_it_changing_nothing)
+TEST_F(cli_test, install_puts_a_package_into_the_game_or_refuses_it_changing_nothing)
 {
     TempDirectory game;
     write_stock_game(game);
@@ -553,7 +569,7 @@ TEST_F(CliTest, install_puts_a_package_into_the_game_or_refuses_it_changing_noth
     EXPECT_EQ(no_game.err, "The install directory does not exist.\n");
 }
 
-TEST_F(CliTest, cook_puts_an_item_file_into_the_game_as_the_editor_does)
+TEST_F(cli_test, cook_puts_an_item_file_into_the_game_as_the_editor_does)
 {
     TempDirectory game;  // no gamedata yet: Cook restores the stock files
     files.write("/pie.item", PIE_ITEM_FILE);
@@ -583,7 +599,7 @@ TEST_F(CliTest, cook_puts_an_item_file_into_the_game_as_the_editor_does)
     EXPECT_EQ(game.read("\\gamedata\\config\\misc\\trade_barman.ltx"), stock_source("trade_barman.ltx"));
 }
 
-TEST_F(CliTest, archive_list_and_extract_give_the_archives_files)
+TEST_F(cli_test, archive_list_and_extract_give_the_archives_files)
 {
     TempDirectory game;
     write_archived_game(game);
@@ -628,7 +644,7 @@ TEST_F(CliTest, archive_list_and_extract_give_the_archives_files)
     EXPECT_EQ(damaged.err, "'" + game.file("\\gamedata.db1") + "' could not be read (it is damaged).\n");
 }
 
-TEST_F(CliTest, archive_extract_refuses_names_that_are_not_plain_relative_paths)
+TEST_F(cli_test, archive_extract_refuses_names_that_are_not_plain_relative_paths)
 {
     TempDirectory scratch;
     const std::vector<ArchiveMember> members = {
@@ -648,7 +664,7 @@ TEST_F(CliTest, archive_extract_refuses_names_that_are_not_plain_relative_paths)
     EXPECT_EQ(tree, (std::map<std::string, std::string>{{"out/", ""}, {"out/good/", ""}, {"out/good/kept.txt", "kept"}}));
 }
 
-TEST_F(CliTest, game_files_says_where_the_game_reads_each_configuration_file)
+TEST_F(cli_test, game_files_says_where_the_game_reads_each_configuration_file)
 {
     TempDirectory game;
     write_archived_game(game);

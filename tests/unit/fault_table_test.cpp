@@ -1,9 +1,10 @@
 // Every writer against every way its target can resist: one table of rows, each naming the writer,
 // the fault, what the writer reports and what must hold afterwards. Whatever the row, no temporary
 // file ("~<hex>", the OS layer's) is left beside the target or in the game directory.
-#include "gamedata/cook_command.h"
+#include "commands/cook_command.h"
+#include "commands/install_command.h"
+#include "commands/recovery_commands.h"
 #include "gamedata/stock_files.h"
-#include "package/install_command.h"
 #include "package/package_format.h"
 #include "platform/os.h"
 #include "stock_source.h"
@@ -73,7 +74,7 @@ static const Writer& writer(const std::string& name)
         // The string table has the longest path of the six, so the length rows bite on it.
         {"reset_stock_files", TABLE, "player's table", stock_source("string_table_enc_equipment.xml"),
          [](const std::string& game, const std::string&) {
-             return reported(reset_stock_files(game).empty());
+             return reported(reset_stock_files(game).succeeded());
          }},
         {"replace_file", PLAIN, "old bytes", "new bytes",
          [](const std::string& game, const std::string&) {
@@ -368,7 +369,10 @@ TEST_P(command_fault_table_test, nothing_changes_and_the_file_is_named)
     if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
 #endif
 
-    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.kind, OutcomeKind::failure);
+    ASSERT_TRUE(outcome.failure);  // the file and the fault behind the words, for callers that look
+    EXPECT_EQ(outcome.failure->path, game.file(row.target));
+    EXPECT_EQ(file_fault_reason(outcome.failure->error), row.reason);
     EXPECT_EQ(outcome.message, std::string(row.command == Command::cook ? "The item was not cooked: '"
                                                                         : "The item was not installed: '") +
                                    game.file(row.target) + "' could not be written (" + row.reason +

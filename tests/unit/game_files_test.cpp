@@ -20,7 +20,7 @@ struct Located {
 Located located(GameFiles& files, const std::string& relative_path)
 {
     GameFileSource source;
-    if (std::optional<FileFailure> failure = locate_game_file(files, relative_path, source)) return {failure->reason + " " + failure->path, ""};
+    if (std::optional<FileFailure> failure = locate_game_file(files, relative_path, source)) return {file_fault_reason(failure->error) + " " + failure->path, ""};
     if (source.kind == GameFileSource::missing) return {"missing", ""};
     std::string bytes;
     EXPECT_EQ(read_located_file(files, source, bytes), std::nullopt);

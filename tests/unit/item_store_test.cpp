@@ -1,9 +1,12 @@
-#include "gamedata/item_store.h"
+#include "commands/remove_command.h"
 
-#include "gamedata/cook_command.h"
-#include "package/install_command.h"
+#include "commands/cook_command.h"
+#include "commands/install_command.h"
+#include "gamedata/string_table.h"
+#include "gamedata/traders.h"
 #include "package/package_format.h"
 
+#include "commit_stop.h"
 #include "stock_source.h"
 #include "test_support.h"
 
@@ -54,8 +57,8 @@ TEST(item_store_test, removal_commits_every_file_and_takes_the_record_away)
     write_game_with_b(game);
     std::vector<StoredRecord> records = read_item_records(game.path());
     ASSERT_EQ(records.size(), 1u);
-    RemovalOutcome outcome = remove_stored_item(game.path(), records[0]);
-    EXPECT_TRUE(outcome.removed);
+    CommandOutcome outcome = remove_stored_item(game.path(), records[0]);
+    EXPECT_TRUE(outcome.succeeded());
     EXPECT_EQ(outcome.message, "'B' was removed.");
     EXPECT_EQ(game.read(ITEMS), "[bread]");
     EXPECT_EQ(game.read(ICONS), "player icons");
@@ -80,34 +83,37 @@ TEST(item_store_test, refused_or_failed_removal_changes_nothing_and_says_why)
         write_game_with_b(game);
         row.change(game);
         const auto before = game.tree();
-        RemovalOutcome outcome = remove_stored_item(game.path(), read_item_records(game.path()).at(0));
-        EXPECT_FALSE(outcome.removed);
+        CommandOutcome outcome = remove_stored_item(game.path(), read_item_records(game.path()).at(0));
+        EXPECT_FALSE(outcome.succeeded());
         EXPECT_EQ(outcome.message, row.before_path + game.file(ITEMS) + row.after_path);
         EXPECT_EQ(game.tree(), before);
     }
 }
 
-TEST(item_store_test, string_table_entry_and_dropped_tail_are_read_from_before_and_after)
+TEST(item_store_test, string_table_entry_and_dropped_tail_are_what_the_insertion_reports)
 {
+    static const std::string ENTRY = "\t<string id=\"enc_equipment_food_s\">\r\n\t\t<text></text>\r\n\t</string>\r\n";
     struct {
         const char* name;
-        std::string before, after;
+        std::string before;
         bool recorded;
-        std::string entry, dropped;
+        std::string dropped;
     } cases[] = {
-        {"as shipped", "<string_table>\r\n</string_table>\r\n", "<string_table>\r\n\t<s/>\r\n</string_table>", true,
-         "\t<s/>\r\n", "\r\n"},
-        {"closing tag in a comment first", "<!-- </string_table> -->\r\n</string_table>",
-         "<!-- </string_table> -->\r\n\t<s/>\r\n</string_table>", true, "\t<s/>\r\n", ""},
-        {"no closing tag after", "<string_table>\r\n</string_table>", "<string_table>\r\n\t<s/>\r\n", false, "", ""},
-        {"unchanged", "<string_table>\r\n</string_table>", "<string_table>\r\n</string_table>", false, "", ""},
+        {"as shipped", "<string_table>\r\n</string_table>\r\n", true, "\r\n"},
+        {"closing tag in a comment first", "<!-- </string_table> -->\r\n</string_table>", true, ""},
+        {"no closing tag", "<string_table>\r\n", false, ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        ItemRecord record;
-        EXPECT_EQ(record_string_table_entry(record, row.before, row.after), row.recorded);
-        EXPECT_EQ(record.string_table_entry, row.entry);
-        EXPECT_EQ(record.string_table_dropped, row.dropped);
+        std::string table = row.before;
+        std::optional<StringTableInsertion> insertion = append_string_table_entry(table, "s", "");
+        ASSERT_EQ(insertion.has_value(), row.recorded);
+        if (!insertion) continue;
+        EXPECT_EQ(insertion->entry, ENTRY);
+        EXPECT_EQ(insertion->dropped, row.dropped);
+        // What Remove Item puts back from the record gives the table as it was.
+        const size_t entry_at = table.rfind(ENTRY);
+        EXPECT_EQ(table.substr(0, entry_at) + "</string_table>" + insertion->dropped, row.before);
     }
 }
 
@@ -151,33 +157,29 @@ TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced
     EXPECT_EQ(game.read("\\gamedata\\simmerlok\\items\\b-3e23e8160039-2.previous1"), "C's sheet");
 }
 
-TEST(item_store_test, trader_lines_are_recorded_where_they_stand_in_their_lists)
+TEST(item_store_test, trader_lines_are_recorded_for_the_lists_they_went_into)
 {
-    ItemRecord record;
-    record.id = "pie";
-    // Barman's buy list has the line; supplies_start is missing; the after-darkvalley line sits in
-    // the wrong list (under after_brain), so it is not the row's.
-    const std::string barman = "[barman_generic_buy]\r\npie = 0.3, 0.1\r\n; buy\r\n"
-                               "[supplies_after_darkvalley]\r\n[supplies_after_brain]\r\npie = 10, 0.5\r\n";
-    record_trader_lines(record, "\\gamedata\\config\\misc\\trade_barman.ltx", barman);
-    record_trader_lines(record, "\\gamedata\\config\\misc\\trade_dolg.ltx", "[dolg_generic_buy]");
-    ASSERT_EQ(record.trader_lines.size(), 2u);
-    EXPECT_EQ(record.trader_lines[0].list, "[barman_generic_buy]");
-    EXPECT_EQ(record.trader_lines[0].line, "pie = 0.3, 0.1");
-    EXPECT_EQ(record.trader_lines[1].list, "[supplies_after_brain]");
-    EXPECT_EQ(record.trader_lines[1].relative_path, "\\gamedata\\config\\misc\\trade_barman.ltx");
+    // Barman's buy list and after-brain supplies are there; the other lists are missing, and an
+    // item line that stood in the file before is not the insertion's.
+    const std::string barman = "[barman_generic_buy]\r\n; buy\r\n"
+                               "[supplies_after_brain]\r\npie = 10, 0.5\r\n";
+    const TradeFileWithItem barman_edit =
+        trade_file_with_item(barman, "\\gamedata\\config\\misc\\trade_barman.ltx", "Pie");
+    ASSERT_EQ(barman_edit.lines.size(), 2u);
+    EXPECT_EQ(barman_edit.lines[0].list, "[barman_generic_buy]");
+    EXPECT_EQ(barman_edit.lines[0].line, "pie = 0.3, 0.1");
+    EXPECT_EQ(barman_edit.lines[1].list, "[supplies_after_brain]");
+    EXPECT_EQ(barman_edit.lines[1].relative_path, "\\gamedata\\config\\misc\\trade_barman.ltx");
+    EXPECT_TRUE(trade_file_with_item("[other]", "\\gamedata\\config\\misc\\trade_dolg.ltx", "Pie").lines.empty());
 }
 
-TEST(item_store_test, planned_attachments_are_recorded_with_the_bytes_they_replace)
+TEST(item_store_test, attachments_are_recorded_with_the_bytes_they_replace)
 {
     TempDirectory game;
     game.write(ICONS, "player icons");
-    FilePlan plan;
-    plan_write(plan, game.file(ITEMS), "not an attachment");
-    plan_write(plan, game.file("\\gamedata\\meshes\\food\\b.ogf"), "model");
-    plan_write(plan, game.file(ICONS), "icon sheet");
     ItemRecord record;
-    ASSERT_FALSE(record_planned_attachments(record, plan, 1, game.path()));
+    ASSERT_FALSE(record_attachments(
+        record, game.path(), {{"\\gamedata\\meshes\\food\\b.ogf", digest_of("model")}, {ICONS, digest_of("icon sheet")}}));
     ASSERT_EQ(record.attachments.size(), 2u);
     EXPECT_EQ(record.attachments[0].relative_path, "\\gamedata\\meshes\\food\\b.ogf");
     EXPECT_EQ(record.attachments[0].sha256, "9372c470eeadd5ecd9c3c74c2b3cb633f8e2f2fad799250a0f70d652b6b825e4");
@@ -194,9 +196,9 @@ TEST(item_store_test, cooked_items_are_recorded_and_removed_to_the_last_byte)
     TempDirectory game;
     FoodItem pie = pie_item(), tart = pie_item();
     tart.name = "Tart";
-    ASSERT_TRUE(cook_item_into_game(game.path(), pie, false).succeeded);  // restores the six stock files first
+    ASSERT_TRUE(cook_item_into_game(game.path(), pie, false).succeeded());  // restores the six stock files first
     const auto after_first = game.tree();
-    ASSERT_TRUE(cook_item_into_game(game.path(), tart, true).succeeded);
+    ASSERT_TRUE(cook_item_into_game(game.path(), tart, true).succeeded());
     // Each file's bytes before its first item: the stock copy the first Cook restored.
     EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\items.ltx"), stock_source("items.ltx"));
     EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\trade_dolg.ltx"), stock_source("trade_dolg.ltx"));
@@ -206,7 +208,7 @@ TEST(item_store_test, cooked_items_are_recorded_and_removed_to_the_last_byte)
     const StoredRecord& tart_record = records[0].record.name == "Tart" ? records[0] : records[1];
     EXPECT_EQ(tart_record.record.how, "cooked");
     EXPECT_EQ(tart_record.record.trader_lines.size(), 24u);
-    EXPECT_TRUE(remove_stored_item(game.path(), tart_record).removed);
+    EXPECT_TRUE(remove_stored_item(game.path(), tart_record).succeeded());
     EXPECT_TRUE(game.tree() == after_first);  // the first Cook already kept all six, as it restored them
 }
 
@@ -220,7 +222,7 @@ TEST(item_store_child, install_pie)
     if (game == nullptr) GTEST_SKIP() << "runs only as the child of install_moves_the_players_files_into_the_store";
     const std::string model = "model", hud_model = "hud model", icon_sheet = "pie's icons";
     const std::string package = build_package(pie_item(), "me", "none", "bob", {&model, &hud_model, &icon_sheet});
-    EXPECT_TRUE(install_package_into_game(game, package).succeeded);
+    EXPECT_TRUE(install_package_into_game(game, package).succeeded());
 }
 
 // The store's copies of the configuration files and of the replaced icon sheet are the player's files
@@ -255,6 +257,30 @@ TEST(item_store_test, install_moves_the_players_files_into_the_store_and_a_cut_i
     }
 }
 
+// A model path typed with "/" names the same file as with "\\": the player's model it replaces is kept
+// in the store all the same (the store once looked for the change by the path with backslashes, and
+// on Windows missed it), and Remove Item puts it back.
+TEST(item_store_test, replaced_model_is_kept_whatever_separator_the_model_path_uses)
+{
+    TempDirectory game;
+    write_stock_game(game);
+    game.write("\\gamedata\\meshes\\food\\pie.ogf", "player model");
+    FoodItem pie = pie_item();
+    pie.model = "food/pie.ogf";
+    const std::string model = "model", hud_model = "hud model";
+    const std::string package = build_package(pie, "me", "none", "bob", {&model, &hud_model, nullptr});
+
+    const CommandOutcome outcome = install_package_into_game(game.path(), package);
+    ASSERT_TRUE(outcome.succeeded()) << outcome.message;
+    EXPECT_EQ(game.read("\\gamedata\\meshes\\food\\pie.ogf"), "model");
+    const std::vector<StoredRecord> records = read_item_records(game.path());
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].record.attachments.size(), 2u);
+    EXPECT_EQ(records[0].record.attachments[0].relative_path, "\\gamedata\\meshes\\food\\pie.ogf");
+    ASSERT_TRUE(remove_stored_item(game.path(), records[0]).succeeded());
+    EXPECT_EQ(game.read("\\gamedata\\meshes\\food\\pie.ogf"), "player model");
+}
+
 #ifndef _WIN32
 // A rename cannot cross volumes: with the store on another file system (here through a symbolic
 // link to tmpfs), Install keeps copies of the player's files there instead.
@@ -270,7 +296,7 @@ TEST(item_store_test, store_on_another_volume_gets_copies_of_the_players_files)
     const std::string package = build_package(pie_item(), "me", "none", "bob", {&model, &hud_model, &icon_sheet});
 
     const CommandOutcome outcome = install_package_into_game(game.path(), package);
-    EXPECT_TRUE(outcome.succeeded) << outcome.message;
+    EXPECT_TRUE(outcome.succeeded()) << outcome.message;
     EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\items.ltx"), stock_source("items.ltx"));
     EXPECT_EQ(game.read("\\gamedata\\simmerlok\\originals\\trade_dolg.ltx"), stock_source("trade_dolg.ltx"));
     EXPECT_EQ(game.read("\\gamedata\\simmerlok\\items\\pie-558211ed72b2.previous3"), "player icons");

@@ -25,7 +25,9 @@ TEST(os_test, replace_file_refuses_read_only_target_and_directory)
     dir.set_read_only("\\a.txt", true);
     EXPECT_TRUE(is_read_only(dir.file("\\a.txt")));
     EXPECT_FALSE(replace_file(dir.file("\\a.txt"), "new"));
-    EXPECT_FALSE(append_file(dir.file("\\a.txt"), "more"));
+    FileError error;
+    EXPECT_FALSE(append_file(dir.file("\\a.txt"), "more", error));
+    EXPECT_EQ(error.fault, FileFault::read_only);  // says why, as every other call
     EXPECT_EQ(dir.read("\\a.txt"), "old");
     dir.make_directory("\\d");
     EXPECT_FALSE(replace_file(dir.file("\\d"), "new"));
@@ -42,9 +44,12 @@ TEST(os_test, replace_file_fails_without_parent_directory)
 TEST(os_test, append_creates_then_appends)
 {
     TempDirectory dir;
-    ASSERT_TRUE(append_file(dir.file("\\a.txt"), "one"));
-    ASSERT_TRUE(append_file(dir.file("\\a.txt"), "two"));
+    FileError error;
+    ASSERT_TRUE(append_file(dir.file("\\a.txt"), "one", error));
+    ASSERT_TRUE(append_file(dir.file("\\a.txt"), "two", error));
     EXPECT_EQ(dir.read("\\a.txt"), "onetwo");
+    EXPECT_FALSE(append_file(dir.file("\\missing\\a.txt"), "x", error));
+    EXPECT_EQ(error.fault, FileFault::missing);
 }
 
 TEST(os_test, existence_writability_and_deletion)

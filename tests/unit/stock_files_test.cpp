@@ -1,4 +1,5 @@
-#include "gamedata/cook_command.h"
+#include "commands/cook_command.h"
+#include "commands/recovery_commands.h"
 #include "gamedata/stock_files.h"
 #include "gamedata/stand_in_guard.h"
 
@@ -16,7 +17,7 @@ static const char* const STRING_TABLE = "\\gamedata\\config\\text\\eng\\string_t
 TEST(stock_files_test, cook_on_an_empty_game_directory_writes_the_whole_tree)
 {
     TempDirectory dir;
-    ASSERT_TRUE(cook_item_into_game(dir.path(), pie_item(), false).succeeded);
+    ASSERT_TRUE(cook_item_into_game(dir.path(), pie_item(), false).succeeded());
     EXPECT_EQ(dir.listing("\\gamedata\\config"), "misc text ");
     EXPECT_EQ(dir.listing("\\gamedata\\config\\misc"),
               "items.ltx trade_barman.ltx trade_dolg.ltx trade_ecolog.ltx trade_freedom.ltx ");
@@ -43,7 +44,7 @@ TEST(stock_files_test, cook_keeps_whatever_already_exists)
     dir.make_directory(DOLG);
     dir.write(STOCK_GAME_FILES[0].relative_path, "foreign");
     dir.set_read_only(STOCK_GAME_FILES[0].relative_path, true);
-    ASSERT_TRUE(cook_item_into_game(dir.path(), pie_item(), false).succeeded);
+    ASSERT_TRUE(cook_item_into_game(dir.path(), pie_item(), false).succeeded());
     EXPECT_EQ(dir.read(ITEMS).substr(0, 32), "\r\n\r\n;;;;;;;;;;;;;;;;;;;;;;;;;;;;");
     EXPECT_EQ(dir.listing(DOLG), "");  // still an empty directory
     EXPECT_EQ(dir.read(STOCK_GAME_FILES[0].relative_path), "foreign");
@@ -91,8 +92,8 @@ TEST(stock_files_test, nothing_is_written_outside_an_existing_game_directory)
 {
     TempDirectory dir;
     const std::string missing = dir.path() + "/missing";
-    reset_stock_files(missing);
-    delete_stock_files(missing);
+    for (const CommandOutcome& outcome : {reset_stock_files(missing), delete_stock_files(missing), reset_stock_files("")})
+        EXPECT_EQ(outcome.message, INSTALL_DIRECTORY_MISSING);  // said, not passed over in silence
     EXPECT_EQ(dir.listing(""), "");
     EXPECT_FALSE(game_file_exists("", "\\gamedata"));
 }
@@ -120,7 +121,7 @@ TEST(stock_files_test, reset_puts_back_the_games_own_files_and_takes_the_records
     dir.write("\\gamedata\\simmerlok\\originals\\string_table_enc_equipment.xml", "the player's table");
     dir.write(RECORD, "record");
     dir.write(KEPT_BYTES, "the player's icon sheet");
-    EXPECT_EQ(reset_stock_files(dir.path()), "");
+    EXPECT_TRUE(reset_stock_files(dir.path()).succeeded());
     EXPECT_EQ(dir.read(ITEMS), "the player's items");
     EXPECT_EQ(dir.read(STOCK_GAME_FILES[5].relative_path), "the player's table");
     EXPECT_EQ(dir.read(DOLG), stock_source("trade_dolg.ltx"));  // nothing kept: the embedded copy
@@ -135,7 +136,7 @@ TEST(stock_files_test, delete_takes_the_records_away_and_keeps_what_the_store_ke
     dir.write("\\gamedata\\simmerlok\\originals\\items.ltx", "the player's items");
     dir.write(RECORD, "record");
     dir.write(KEPT_BYTES, "the player's icon sheet");
-    EXPECT_EQ(delete_stock_files(dir.path()), "");
+    EXPECT_TRUE(delete_stock_files(dir.path()).succeeded());
     EXPECT_FALSE(dir.exists(ITEMS));
     EXPECT_EQ(dir.listing("\\gamedata\\simmerlok\\items"), "a-ca978112ca1b.previous1 ");
     EXPECT_EQ(dir.read("\\gamedata\\simmerlok\\originals\\items.ltx"), "the player's items");
@@ -151,7 +152,7 @@ TEST(stock_files_test, reset_does_every_file_it_can_and_names_the_others)
     std::remove(dir.file(DOLG).c_str());
     dir.write(std::string(DOLG) + "\\inside.txt", "a directory is where the trade file goes");
 
-    EXPECT_EQ(reset_stock_files(dir.path()),
+    EXPECT_EQ(reset_stock_files(dir.path()).message,
               "Some game item files were not reset:\n'" + dir.file(DOLG) +
                   "' could not be written (a directory is in its place).\n"
                   "The other files were reset. Reset again once these can be written.");
@@ -164,7 +165,7 @@ TEST(stock_files_test, reset_does_every_file_it_can_and_names_the_others)
     EXPECT_EQ(dir.read(RECORD), "record");
 
     std::filesystem::remove_all(dir.file(DOLG));
-    EXPECT_EQ(reset_stock_files(dir.path()), "");
+    EXPECT_TRUE(reset_stock_files(dir.path()).succeeded());
     EXPECT_EQ(dir.read(DOLG), stock_source("trade_dolg.ltx"));
     EXPECT_FALSE(dir.exists(RECORD));
 }
@@ -179,7 +180,7 @@ TEST(stock_files_test, delete_does_every_file_it_can_and_names_the_others)
     root.write(game_sub + RECORD, "record");
     const std::string game = root.file(game_sub);
 
-    EXPECT_EQ(delete_stock_files(game),
+    EXPECT_EQ(delete_stock_files(game).message,
               "Some local content was not deleted:\n'" + root.file(game_sub + STOCK_GAME_FILES[5].relative_path) +
                   "' could not be deleted (its path is longer than 259 characters).\n"
                   "The other files were deleted. Delete again once these can be deleted.");
@@ -202,7 +203,7 @@ TEST(stock_files_test, stand_ins_never_go_into_a_game_with_fsgame_ltx)
     const auto before = dir.tree();
     // Reset: items.ltx has no kept original.
     EXPECT_EQ(stand_in_blocked_path(dir.path(), true), dir.file(ITEMS));
-    EXPECT_EQ(reset_stock_files(dir.path()), "The game items were not reset: " + stand_in_refusal_reason(dir.file(ITEMS)));
+    EXPECT_EQ(reset_stock_files(dir.path()).message, "The game items were not reset: " + stand_in_refusal_reason(dir.file(ITEMS)));
     EXPECT_EQ(dir.tree(), before);
     // Cook: every file is there, so nothing would be restored.
     EXPECT_FALSE(stand_in_blocked_path(dir.path(), false));
@@ -211,7 +212,7 @@ TEST(stock_files_test, stand_ins_never_go_into_a_game_with_fsgame_ltx)
 
     dir.write("\\gamedata\\simmerlok\\originals\\items.ltx", "kept items");
     dir.write(DOLG, "dolg");
-    EXPECT_EQ(reset_stock_files(dir.path()), "");  // every file from its kept original
+    EXPECT_TRUE(reset_stock_files(dir.path()).succeeded());  // every file from its kept original
     EXPECT_EQ(dir.read(ITEMS), "kept items");
     EXPECT_EQ(dir.read(DOLG), "kept");
 }

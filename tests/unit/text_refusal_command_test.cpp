@@ -1,7 +1,7 @@
 // Cook and Install on items whose text would break the game's files: each core command refuses with
 // the shared text before anything is written, and the game directory stays as it was.
-#include "gamedata/cook_command.h"
-#include "package/install_command.h"
+#include "commands/cook_command.h"
+#include "commands/install_command.h"
 #include "package/package_format.h"
 #include "stock_source.h"
 #include "test_support.h"
@@ -71,7 +71,7 @@ TEST(text_refusal_command_test, cook_and_install_refuse_before_anything_is_writt
 
         if (row.cook_refusal) {
             const CommandOutcome cooked = cook_item_into_game(game.path(), item, true);
-            EXPECT_FALSE(cooked.succeeded);
+            EXPECT_FALSE(cooked.succeeded());
             EXPECT_EQ(cooked.message, row.cook_refusal);
             EXPECT_EQ(game.tree(), before);
         }
@@ -81,7 +81,7 @@ TEST(text_refusal_command_test, cook_and_install_refuse_before_anything_is_writt
         if (row.with_models) attachments = {&model, &hud_model, nullptr};
         const CommandOutcome installed =
             install_package_into_game(game.path(), build_package(item, "me", "none", "bob", attachments));
-        EXPECT_FALSE(installed.succeeded);
+        EXPECT_FALSE(installed.succeeded());
         EXPECT_EQ(installed.message, row.install_refusal);
         EXPECT_EQ(game.tree(), before);
     }

@@ -3,6 +3,7 @@
 #include "gamedata/transaction.h"
 
 #include "platform/os.h"
+#include "commit_stop.h"
 #include "test_support.h"
 
 #include <cstdio>
@@ -80,7 +81,7 @@ TEST(transaction_test, commit_writes_deletes_and_makes_directories_leaving_nothi
     TempDirectory game;
     write_sample_tree(game);
     std::optional<FileFailure> failure = commit_plan(game.path(), sample_plan(game.path()));
-    EXPECT_FALSE(failure) << failure->path << ": " << failure->reason;
+    EXPECT_FALSE(failure) << failure->path << ": " << file_fault_reason(failure->error);
     EXPECT_EQ(game.tree(), SAMPLE_AFTER);
 }
 
@@ -119,7 +120,7 @@ TEST(transaction_test, refused_target_leaves_the_tree_as_it_was)
         std::optional<FileFailure> failure = commit_plan(game.path(), plan);
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->path, game.file(c.target));
-        EXPECT_EQ(failure->reason, c.reason);
+        EXPECT_EQ(file_fault_reason(failure->error), c.reason);
         EXPECT_EQ(game.tree(), before);
     }
 }
@@ -134,7 +135,7 @@ TEST(transaction_test, path_over_259_characters_is_refused_before_writing)
     std::optional<FileFailure> failure = commit_plan(game.path(), plan);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->path, too_long);
-    EXPECT_EQ(failure->reason, "its path is longer than 259 characters");
+    EXPECT_EQ(file_fault_reason(failure->error), "its path is longer than 259 characters");
     EXPECT_EQ(game.tree(), SAMPLE_BEFORE);
 }
 
@@ -162,7 +163,7 @@ TEST(transaction_test, interrupted_commit_is_undone_by_recovery_after_every_rena
         EXPECT_EQ(code, 3);
         EXPECT_TRUE(game.exists(JOURNAL_FILE));
         std::optional<FileFailure> failure = recover_interrupted_commit(game.path());
-        EXPECT_FALSE(failure) << failure->path << ": " << failure->reason;
+        EXPECT_FALSE(failure) << failure->path << ": " << file_fault_reason(failure->error);
         EXPECT_EQ(game.tree(), SAMPLE_BEFORE);
     }
 }

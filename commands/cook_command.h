@@ -1,7 +1,7 @@
 // Cook without its window: the form's item straight into the local game, as one commit.
 #pragma once
 
-#include "gamedata/command_outcome.h"
+#include "commands/command_outcome.h"
 #include "model/food_item.h"
 
 #include <string>

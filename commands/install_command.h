@@ -1,7 +1,7 @@
 // Install without its window: the package's item into a game directory, as one commit.
 #pragma once
 
-#include "gamedata/command_outcome.h"
+#include "commands/command_outcome.h"
 #include "model/food_item.h"
 #include "package/package_format.h"
 

@@ -1,12 +1,12 @@
-#include "gamedata/cook_command.h"
+#include "commands/cook_command.h"
 
+#include "commands/item_addition.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
+#include "gamedata/item_record.h"
 #include "gamedata/item_section.h"
-#include "gamedata/item_store.h"
 #include "gamedata/stand_in_guard.h"
 #include "gamedata/stock_files.h"
-#include "gamedata/string_table.h"
 #include "gamedata/traders.h"
 #include "model/item_text_rules.h"
 
@@ -18,7 +18,7 @@ static const char* const NOT_COOKED = "The item was not cooked";
 
 static CommandOutcome not_cooked(const FileFailure& failure)
 {
-    return refused(not_written_message(NOT_COOKED, failure));
+    return not_written(NOT_COOKED, failure);
 }
 
 CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders)
@@ -54,14 +54,9 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
     for (const char* relative_path : needed)
         if (std::optional<FileFailure> failure = read_configuration_file(configuration_file(files, relative_path)))
             return not_cooked(*failure);
-    const StoreBefore before = store_before_item(game_directory, files);
-    if (std::optional<FileFailure> failure = add_item_entries(files, item, supply_to_traders)) return not_cooked(*failure);
-    const ItemRecord record = record_of_item_entries(item, HOW_COOKED, files, before);
-
-    plan_changed_files(plan, files);
     if (std::optional<FileFailure> failure =
-            plan_item_store(plan, game_directory, record, changed_unkept_files(files, before)))
+            plan_item_addition(plan, game_directory, files, {item, HOW_COOKED, supply_to_traders}))
         return not_cooked(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_cooked(*failure);
-    return {true, "Cooking completed."};
+    return completed("Cooking completed.");
 }

@@ -1,9 +1,10 @@
-#include "package/install_command.h"
+#include "commands/install_command.h"
 
+#include "commands/item_addition.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
+#include "gamedata/item_record.h"
 #include "gamedata/item_section.h"
-#include "gamedata/item_store.h"
 #include "model/item_text_rules.h"
 #include "package/attachments.h"
 #include "package/package_format.h"
@@ -18,7 +19,7 @@ static const char* const NOT_INSTALLED = "The item was not installed";
 
 static CommandOutcome not_installed(const FileFailure& failure)
 {
-    return refused(not_written_message(NOT_INSTALLED, failure));
+    return not_written(NOT_INSTALLED, failure);
 }
 
 std::optional<std::string> package_install_refusal(const FoundAttachments& found, const FoodItem& item)
@@ -49,20 +50,10 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
     for (ConfigurationFile& file : files)
         if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
-    const StoreBefore before = store_before_item(game_directory, files);
-    if (std::optional<FileFailure> failure = add_item_entries(files, item, true)) return not_installed(*failure);
-    ItemRecord record = record_of_item_entries(item, HOW_INSTALLED, files, before);
-
     FilePlan plan;
-    plan_changed_files(plan, files);
-    const size_t first_attachment = plan.changes.size();
-    if (std::optional<FileFailure> failure = plan_attachments(plan, game_directory, item, found))
-        return not_installed(*failure);
-    if (std::optional<FileFailure> failure = record_planned_attachments(record, plan, first_attachment, game_directory))
-        return not_installed(*failure);
     if (std::optional<FileFailure> failure =
-            plan_item_store(plan, game_directory, record, changed_unkept_files(files, before)))
+            plan_item_addition(plan, game_directory, files, {item, HOW_INSTALLED, true, &found}))
         return not_installed(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_installed(*failure);
-    return {true, "Installation Completed."};
+    return completed("Installation Completed.");
 }

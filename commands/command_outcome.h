@@ -1,0 +1,67 @@
+// What every command ends with (Cook, Install, Export, Remove, Reset Game Items, Delete Local
+// Content): the text of its last message, whether it did its work, was refused before writing, or
+// failed on a file, and that file with the system's reason. The windows show the message under
+// outcome_title; simmerlok-cli prints it and exits with exit_status.
+#pragma once
+
+#include "gamedata/transaction.h"
+
+#include <optional>
+#include <string>
+
+constexpr int EXIT_DONE = 0;     // the command did its work
+constexpr int EXIT_REFUSED = 1;  // refused or failed: nothing changed
+
+enum class OutcomeKind {
+    success,
+    refusal,  // stopped by a check before anything was written
+    failure,  // a file could not be read or written; the game is as before
+};
+
+struct CommandOutcome {
+    OutcomeKind kind = OutcomeKind::refusal;
+    std::string message;
+    std::optional<FileFailure> failure;  // the file behind a failure
+
+    bool succeeded() const { return kind == OutcomeKind::success; }
+};
+
+inline CommandOutcome completed(const std::string& text)
+{
+    return {OutcomeKind::success, text, std::nullopt};
+}
+
+// A command that stopped before writing anything, saying why.
+inline CommandOutcome refused(const std::string& text)
+{
+    return {OutcomeKind::refusal, text, std::nullopt};
+}
+
+inline CommandOutcome failed(const FileFailure& failure, const std::string& text)
+{
+    return {OutcomeKind::failure, text, failure};
+}
+
+inline const char* outcome_title(const CommandOutcome& outcome)
+{
+    return outcome.succeeded() ? "Success" : "Error";
+}
+
+inline int exit_status(const CommandOutcome& outcome)
+{
+    return outcome.succeeded() ? EXIT_DONE : EXIT_REFUSED;
+}
+
+// What the commands and the command line say when the game directory names no directory.
+constexpr const char* INSTALL_DIRECTORY_MISSING = "The install directory does not exist.";
+
+// "'<path>' could not be <verb> (<reason>)."
+std::string could_not_be(const char* verb, const FileFailure& failure);
+
+// When access to the file was denied: a sentence (after a blank) telling the player that a game under
+// Program Files needs the program started as administrator. Empty otherwise.
+std::string administrator_hint(const FileFailure& failure);
+
+// The failure "<not_done>: '<path>' could not be written (<reason>). Nothing was changed.", with the
+// hint above. not_done is e.g. "The item was not cooked"; verb is "written" or "deleted".
+CommandOutcome not_written(const std::string& not_done, const FileFailure& failure, const char* verb = "written");

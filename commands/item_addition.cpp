@@ -1,0 +1,23 @@
+#include "commands/item_addition.h"
+
+#include "gamedata/item_store.h"
+#include "package/attachments.h"
+
+std::optional<FileFailure> plan_item_addition(FilePlan& plan, const std::string& game_directory,
+                                              std::vector<ConfigurationFile>& files, const ItemAddition& addition)
+{
+    const StoreBefore before = store_before_item(game_directory, files);
+    ItemRecord record = new_item_record(addition.item, addition.how);
+    if (std::optional<FileFailure> failure = add_item_entries(files, addition.item, addition.traders, record))
+        return failure;
+    plan_changed_files(plan, files);
+    if (addition.attachments) {
+        std::vector<AttachmentFile> attachments;
+        if (std::optional<FileFailure> failure =
+                plan_attachments(plan, game_directory, addition.item, *addition.attachments, attachments))
+            return failure;
+        if (std::optional<FileFailure> failure = record_attachments(record, game_directory, attachments))
+            return failure;
+    }
+    return plan_item_store(plan, game_directory, record, changed_unkept_files(files, before));
+}

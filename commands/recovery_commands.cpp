@@ -1,0 +1,105 @@
+#include "commands/recovery_commands.h"
+
+#include "gamedata/item_store.h"
+#include "gamedata/stand_in_guard.h"
+#include "gamedata/stock_files.h"
+
+#include <optional>
+
+namespace {
+
+// What a Reset or Delete could not do, file by file: each file is changed on its own, so one that
+// resists does not keep the others from being done.
+struct FilesNotDone {
+    std::vector<std::string> lines;
+    std::string hint;
+    std::optional<FileFailure> first;
+
+    // verb: "written" or "deleted"
+    void add(const FileFailure& failure, const char* verb)
+    {
+        lines.push_back(could_not_be(verb, failure));
+        if (hint.empty()) hint = administrator_hint(failure);
+        if (!first) first = failure;
+    }
+    // The full path of one of the six files; nothing, once noted as too long, when it does not fit.
+    std::optional<std::string> path_of(const std::string& game_directory, const char* relative_path, const char* verb)
+    {
+        std::optional<std::string> path = game_path(game_directory, relative_path);
+        if (!path) add({native_path(game_directory + relative_path), {FileFault::path_too_long, 0}}, verb);
+        return path;
+    }
+    void commit(const std::string& game_directory, const FilePlan& plan, const char* verb)
+    {
+        if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) add(*failure, verb);
+    }
+
+    // done when nothing failed; else the "Error" box: each file and its reason, then what was done.
+    CommandOutcome outcome(const char* done, const char* heading, const char* closing) const
+    {
+        if (lines.empty()) return completed(done);
+        std::string text = heading;
+        for (const std::string& line : lines) text += "\n" + line;
+        return failed(*first, text + "\n" + closing + hint);
+    }
+};
+
+// The records go only once all six files are done: until then they still name what stands in the
+// files that resisted, and the next Reset or Delete takes them away.
+void take_records_away(FilesNotDone& not_done, const std::string& game_directory)
+{
+    if (!not_done.lines.empty()) return;
+    FilePlan plan;
+    plan_record_deletions(plan, game_directory);
+    not_done.commit(game_directory, plan, "deleted");
+}
+
+}  // namespace
+
+CommandOutcome reset_stock_files(const std::string& game_directory)
+{
+    static const char* const NOT_RESET = "The game items were not reset";
+    if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
+    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory))
+        return not_written(NOT_RESET, *failure);
+    if (std::optional<std::string> blocked = stand_in_blocked_path(game_directory, true))
+        return refused(std::string(NOT_RESET) + ": " + stand_in_refusal_reason(*blocked));
+
+    FilesNotDone not_done;
+    for (const StockFile& file : STOCK_FILES) {
+        std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "written");
+        if (!path) continue;
+        std::optional<std::string> bytes = kept_original(game_directory, file.relative_path);
+        std::string embedded;
+        if (!bytes && !read_embedded_file(file.id, embedded)) continue;
+        FilePlan plan;
+        plan_parent_directories(plan, game_directory, file.relative_path);
+        plan_write(plan, *path, bytes ? std::move(*bytes) : std::move(embedded));
+        plan.changes.back().read_only_allowed = true;
+        not_done.commit(game_directory, plan, "written");
+    }
+    take_records_away(not_done, game_directory);
+    return not_done.outcome("Game Item Files reset.", "Some game item files were not reset:",
+                            "The other files were reset. Reset again once these can be written.");
+}
+
+CommandOutcome delete_stock_files(const std::string& game_directory)
+{
+    if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
+    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory))
+        return not_written("The local content was not deleted", *failure);
+
+    FilesNotDone not_done;
+    for (const StockFile& file : STOCK_FILES) {
+        std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "deleted");
+        if (!path) continue;
+        if (directory_exists(*path)) continue;  // a directory of that name is not deleted
+        FilePlan plan;
+        plan_delete(plan, *path);
+        plan.changes.back().read_only_allowed = true;
+        not_done.commit(game_directory, plan, "deleted");
+    }
+    take_records_away(not_done, game_directory);
+    return not_done.outcome("Local content deleted.", "Some local content was not deleted:",
+                            "The other files were deleted. Delete again once these can be deleted.");
+}

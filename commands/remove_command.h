@@ -1,0 +1,14 @@
+// Remove Item: one item that Cook or Install added, taken out of the game again.
+#pragma once
+
+#include "commands/command_outcome.h"
+#include "gamedata/item_store.h"
+
+#include <string>
+
+// Takes the item of stored out of the game directory in one commit (see item_removal.h), after
+// rolling back any commit a killed process left. Nothing is changed unless it is all done.
+CommandOutcome remove_stored_item(const std::string& game_directory, const StoredRecord& stored);
+
+// The same for the newest record of the item called name; refused when no record has that name.
+CommandOutcome remove_item_named(const std::string& game_directory, const std::string& name);
