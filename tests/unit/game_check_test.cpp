@@ -1,7 +1,7 @@
 // Check Game against small game trees, each with one fault or its near miss, and a cooked game.
 #include "check/crash_log.h"
 #include "check/game_check.h"
-#include "gamedata/cook_command.h"
+#include "commands/cook_command.h"
 #include "gamedata/item_record.h"
 #include "platform/os.h"
 #include "stock_source.h"
@@ -257,7 +257,7 @@ TEST(game_check_test, cook_with_traders_leaves_no_error_and_a_duplicate_of_its_s
         if (line.rfind("visual = ", 0) == 0) game.write("\\gamedata\\meshes\\" + line.substr(9, line.find('\r') - 9), "model");
     game.write("\\gamedata\\meshes\\food\\pie.ogf", "model");
     game.write("\\gamedata\\textures\\ui\\ui_icon_equipment.dds", dds_header(1024, 2048));
-    ASSERT_TRUE(cook_item_into_game(game.path(), pie_item(), true).succeeded);
+    ASSERT_TRUE(cook_item_into_game(game.path(), pie_item(), true).succeeded());
 
     GameCheck check = check_game(game.path());
     ASSERT_TRUE(check.checked) << check.failure;
