@@ -16,9 +16,9 @@ static const char* const DIRECTORY_TOO_LONG =
 static const char* const NAME_EXISTS = "The name of the Item you are trying to create already exists.";
 static const char* const NOT_COOKED = "The item was not cooked";
 
-static CommandOutcome not_cooked(const FileFailure& failure)
+static CommandOutcome not_cooked(const FileFailure& failure, const char* verb = "written")
 {
-    return not_written(NOT_COOKED, failure);
+    return not_written(NOT_COOKED, failure, verb);
 }
 
 CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders)
@@ -27,18 +27,25 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
     // A longer directory would reach some files and not others: stop up front.
     if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
     if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_cooked(*failure);
-    if (std::optional<std::string> blocked = stand_in_blocked_path(game_directory, false))
+    // The game's own files come from where the game reads them: loose, else its archives.
+    GameFiles view = open_game_files(game_directory);
+    std::optional<FileFailure> unreadable;
+    if (std::optional<std::string> blocked = stand_in_blocked_path(view, false, unreadable))
         return refused(std::string(NOT_COOKED) + ": " + stand_in_refusal_reason(*blocked));
+    if (unreadable) return not_cooked(*unreadable, "read");
     if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::form)) return refused(*refusal);
 
     FilePlan plan;
     for (const char* directory : GAME_DIRECTORIES) plan.directories.push_back(native_path(game_directory + directory));
     std::vector<ConfigurationFile> files = configuration_files(game_directory);
-    for (size_t i = 0; i < files.size(); ++i) {
+    std::vector<ConfigurationFile*> missing;
+    if (std::optional<FileFailure> failure = read_archived_configuration_files(view, files, missing))
+        return not_cooked(*failure, "read");
+    for (ConfigurationFile* file : missing) {
         std::string stock;
-        if (path_exists(files[i].path) || !read_embedded_file(STOCK_FILES[i].id, stock)) continue;
-        files[i].bytes = std::move(stock);
-        files[i].changed = true;
+        if (path_exists(file->path) || !read_embedded_file(STOCK_FILES[file - files.data()].id, stock)) continue;
+        file->bytes = std::move(stock);
+        file->changed = true;
     }
 
     ConfigurationFile& items = configuration_file(files, ITEMS_LTX);

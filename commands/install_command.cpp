@@ -17,9 +17,9 @@ static const char* const MODEL_OUTSIDE =
 static const char* const NAME_EXISTS = "The name of the Item you are trying to install already exists.";
 static const char* const NOT_INSTALLED = "The item was not installed";
 
-static CommandOutcome not_installed(const FileFailure& failure)
+static CommandOutcome not_installed(const FileFailure& failure, const char* verb = "written")
 {
-    return not_written(NOT_INSTALLED, failure);
+    return not_written(NOT_INSTALLED, failure, verb);
 }
 
 std::optional<std::string> package_install_refusal(const FoundAttachments& found, const FoodItem& item)
@@ -39,11 +39,16 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
     const FoundAttachments found = find_attachments(package);  // one pass over a package of any size
     if (std::optional<std::string> refusal = package_install_refusal(found, item)) return refused(*refusal);
 
-    // The installer carries no stock files, and a partial loose file would hide the game's own.
+    // The game's own files come from where the game reads them: loose, else its archives. The installer
+    // carries no stock files, and a partial loose file would hide the game's own.
     std::vector<ConfigurationFile> files = configuration_files(game_directory);
-    for (const ConfigurationFile& file : files)
-        if (!path_exists(file.path))
-            return refused("The game's configuration files are not unpacked: '" + file.path +
+    GameFiles view = open_game_files(game_directory);
+    std::vector<ConfigurationFile*> missing;
+    if (std::optional<FileFailure> failure = read_archived_configuration_files(view, files, missing))
+        return not_installed(*failure, "read");
+    for (const ConfigurationFile* file : missing)
+        if (!path_exists(file->path))
+            return refused("The game's configuration files are not unpacked: '" + file->path +
                            "' is missing. Nothing was installed.");
     if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_installed(*failure);
 
@@ -51,6 +56,8 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
         if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
     FilePlan plan;
+    // Loose copies of the archives' files may be the first files of their folders.
+    for (const char* directory : GAME_DIRECTORIES) plan.directories.push_back(native_path(game_directory + directory));
     if (std::optional<FileFailure> failure =
             plan_item_addition(plan, game_directory, files, {item, HOW_INSTALLED, true, &found}))
         return not_installed(*failure);

@@ -4,6 +4,7 @@
 #include "gamedata/stand_in_guard.h"
 #include "gamedata/stock_files.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -18,7 +19,9 @@ struct FilesNotDone {
     // verb: "written" or "deleted"
     void add(const FileFailure& failure, const char* verb)
     {
-        lines.push_back(could_not_be(verb, failure));
+        const std::string line = could_not_be(verb, failure);
+        if (std::find(lines.begin(), lines.end(), line) != lines.end()) return;  // an archive several files need
+        lines.push_back(line);
         if (hint.empty()) hint = administrator_hint(failure);
         if (!first) first = failure;
     }
@@ -62,14 +65,29 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
     if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
     if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory))
         return not_written(NOT_RESET, *failure);
-    if (std::optional<std::string> blocked = stand_in_blocked_path(game_directory, true))
+    GameFiles view = open_game_files(game_directory);
+    std::optional<FileFailure> unreadable;
+    if (std::optional<std::string> blocked = stand_in_blocked_path(view, true, unreadable))
         return refused(std::string(NOT_RESET) + ": " + stand_in_refusal_reason(*blocked));
 
+    // Each file from the game's own copy the store kept, else the archives' copy, else the embedded one
+    // (which the guard above allows only where it is no real game).
     FilesNotDone not_done;
     for (const StockFile& file : STOCK_FILES) {
         std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "written");
         if (!path) continue;
         std::optional<std::string> bytes = kept_original(game_directory, file.relative_path);
+        if (!bytes) {
+            GameFileSource source;
+            std::optional<FileFailure> failure = locate_game_file(view, file.relative_path, source, false);
+            std::string archived;
+            if (!failure && source.kind == GameFileSource::archive) failure = read_located_file(view, source, archived);
+            if (failure) {
+                not_done.add(*failure, "read");
+                continue;
+            }
+            if (source.kind == GameFileSource::archive) bytes = std::move(archived);
+        }
         std::string embedded;
         if (!bytes && !read_embedded_file(file.id, embedded)) continue;
         FilePlan plan;

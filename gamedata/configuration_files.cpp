@@ -34,6 +34,22 @@ std::optional<FileFailure> read_configuration_file(ConfigurationFile& file)
     return std::nullopt;
 }
 
+std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, std::vector<ConfigurationFile>& files,
+                                                             std::vector<ConfigurationFile*>& missing)
+{
+    missing.clear();
+    for (ConfigurationFile& file : files) {
+        GameFileSource source;
+        if (std::optional<FileFailure> failure = locate_game_file(view, file.relative_path, source)) return failure;
+        if (source.kind == GameFileSource::missing) missing.push_back(&file);
+        if (source.kind != GameFileSource::archive || file.bytes) continue;
+        std::string bytes;
+        if (std::optional<FileFailure> failure = read_located_file(view, source, bytes)) return failure;
+        file.bytes = std::move(bytes);
+    }
+    return std::nullopt;
+}
+
 std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders,
                                             ItemRecord& record)
 {

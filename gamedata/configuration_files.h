@@ -2,6 +2,7 @@
 // planned for one commit (Cook and Install).
 #pragma once
 
+#include "gamedata/game_files.h"
 #include "gamedata/item_record.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
@@ -25,6 +26,13 @@ ConfigurationFile& configuration_file(std::vector<ConfigurationFile>& files, con
 
 // Reads the file once; a failure names it and says why.
 std::optional<FileFailure> read_configuration_file(ConfigurationFile& file);
+
+// Takes the bytes of every file that is not loose from the game's archives (the newest that holds it),
+// so that a command writes it loose only when it changes it and the store keeps the archive's bytes as
+// the game's own copy. The files in neither place are left without bytes and listed in missing. A
+// failure names an archive that could not be read where it might hold one of the files.
+std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, std::vector<ConfigurationFile>& files,
+                                                             std::vector<ConfigurationFile*>& missing);
 
 // Adds the item to the files read before: its section appended to items.ltx, its entry to the string
 // table, and, with traders, its line to every list of the four trade files; record gets what each of

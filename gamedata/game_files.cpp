@@ -78,11 +78,12 @@ static bool is_loose_file(const std::string& path)
     return path_exists(path) && !directory_exists(path);
 }
 
-std::optional<FileFailure> locate_game_file(GameFiles& files, const std::string& relative_path, GameFileSource& source)
+std::optional<FileFailure> locate_game_file(GameFiles& files, const std::string& relative_path, GameFileSource& source,
+                                            bool loose_counts)
 {
     source = {GameFileSource::missing, relative_path, nullptr, nullptr};
     if (files.game_directory.empty()) return std::nullopt;
-    if (is_loose_file(native_path(files.game_directory + relative_path))) {
+    if (loose_counts && is_loose_file(native_path(files.game_directory + relative_path))) {
         source.kind = GameFileSource::loose;
         return std::nullopt;
     }

@@ -47,8 +47,10 @@ FileError archive_file_error(const ArchiveError& error);
 
 // Where relative_path ("\gamedata\config\misc\items.ltx") is read from; the archives' names are
 // compared without regard to ASCII case, as the game does on Windows. A failure names an archive
-// that could not be read while the file is not loose: that archive might hold it.
-std::optional<FileFailure> locate_game_file(GameFiles& files, const std::string& relative_path, GameFileSource& source);
+// that could not be read while the file is not loose: that archive might hold it. Without
+// loose_counts, the archives' copy alone (what Reset puts back).
+std::optional<FileFailure> locate_game_file(GameFiles& files, const std::string& relative_path, GameFileSource& source,
+                                            bool loose_counts = true);
 
 // The bytes the game reads for relative_path; nothing (with no failure) when it is in neither place.
 std::optional<FileFailure> read_game_file(GameFiles& files, const std::string& relative_path,

@@ -14,14 +14,18 @@ std::optional<std::string> kept_original(const std::string& game_directory, cons
     return bytes;
 }
 
-std::optional<std::string> stand_in_blocked_path(const std::string& game_directory, bool all_files)
+std::optional<std::string> stand_in_blocked_path(GameFiles& view, bool all_files, std::optional<FileFailure>& failure)
 {
+    failure.reset();
+    const std::string& game_directory = view.game_directory;
     if (!stand_in_refused(embeds_stand_in_stock_files(), game_file_exists(game_directory, FSGAME_LTX)))
         return std::nullopt;
     for (const StockFile& file : STOCK_FILES) {
-        bool from_stand_in = all_files ? !kept_original(game_directory, file.relative_path)
-                                       : !game_file_exists(game_directory, file.relative_path);
-        if (from_stand_in) return native_path(game_directory + file.relative_path);
+        if (all_files && kept_original(game_directory, file.relative_path)) continue;
+        GameFileSource source;
+        failure = locate_game_file(view, file.relative_path, source, !all_files);
+        if (failure) return std::nullopt;
+        if (source.kind == GameFileSource::missing) return native_path(game_directory + file.relative_path);
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include "gamedata/embedded_file_ids.h"
 #include "gamedata/game_directory.h"
+#include "gamedata/game_files.h"
 
 #include <string>
 
@@ -26,7 +27,9 @@ constexpr StockFile STOCK_FILES[] = {
 // The full path of the first stock file that would go from this build's stand-in copy into a real
 // game (stand_in_guard.h): for Cook, a file that is missing; for Reset (all_files), a file whose own
 // copy the store does not keep. Nothing when none would.
-std::optional<std::string> stand_in_blocked_path(const std::string& game_directory, bool all_files);
+// The game's archives count as its own copy: a file they hold is never blocked. failure names an
+// archive that could not be read where it might hold a file (nothing is blocked then).
+std::optional<std::string> stand_in_blocked_path(GameFiles& view, bool all_files, std::optional<FileFailure>& failure);
 
 // The game's own copy of a configuration file, when the store keeps one (Reset writes it back).
 std::optional<std::string> kept_original(const std::string& game_directory, const char* relative_path);

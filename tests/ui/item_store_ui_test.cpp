@@ -4,6 +4,7 @@
 #include "gamedata/traders.h"
 #include "package/package_format.h"
 #include "pair_install.h"
+#include "tests/unit/stock_source.h"
 
 #include <regex>
 
@@ -45,21 +46,23 @@ protected:
         set_control_text(main_window, IDC_FOOD_DESCRIPTION, "Baked & sweet.");
     }
 
-    // Cooks the form under name, with traders.
-    void cook(const std::string& name)
+    // Cooks the form under name, with traders; Cook's box is titled title and says message.
+    void cook(const std::string& name, const std::string& title = "Success", const std::string& message = "Cooking completed.")
     {
         fill_item(name);
         HWND options = open_dialog(IDC_COOK, "Cook Options");
         ASSERT_NE(options, nullptr);
         set_checked(options, IDC_SUPPLY_TO_TRADERS, true);
         click_button(options, IDC_COOK_NOW);
-        EXPECT_EQ(answer_message_box(editor, "Success"), "Cooking completed.");
+        EXPECT_EQ(answer_message_box(editor, title), message);
         close_window(options);
         ASSERT_TRUE(wait_for_window_closed(options));
     }
 
-    // Installs an item whose package replaces the icon sheet and the game's own ak74 model.
-    void install_rye_loaf(const TempDirectory& export_directory)
+    // Installs an item whose package replaces the icon sheet and the game's own ak74 model; the
+    // installer's last box is titled title and says message.
+    void install_rye_loaf(const TempDirectory& export_directory, const std::string& title = "Success",
+                          const std::string& message = "Installation Completed.")
     {
         FoodItem item = pie_item();
         item.name = "Rye Loaf";
@@ -74,7 +77,7 @@ protected:
         scramble_package(package);
         export_directory.write("\\Rye.zpk", package);
         ASSERT_TRUE(CopyFileA(INSTALLER.c_str(), export_directory.file("\\Rye.exe").c_str(), FALSE));
-        EXPECT_EQ(install_pair(export_directory.file("\\Rye.exe"), export_directory.path()), "Installation Completed.");
+        EXPECT_EQ(install_pair(export_directory.file("\\Rye.exe"), export_directory.path(), title), message);
     }
 
     HWND open_remove_item() { return open_dialog(IDM_REMOVE_ITEM, "Remove Item"); }
@@ -136,6 +139,56 @@ TEST_F(item_store_ui_test, cook_install_remove_both_and_reset_give_back_the_play
     EXPECT_EQ(wait_for_window(editor, "#32770", "Error", UI_ABSENCE_MS), nullptr);
     EXPECT_EQ(without_store(game.tree()), without_store(start));
     EXPECT_EQ(game.listing("\\gamedata\\simmerlok\\items"), "");
+}
+
+// A game as installed from disc: gamedata.db0 holds the six files (some compressed, the table
+// enciphered), gamedata.db1 a newer items.ltx, fsgame.ltx beside them, nothing loose.
+TEST_F(item_store_ui_test, a_game_with_only_its_archives_gets_items_and_gives_them_back)
+{
+    write_archived_game(game);
+    TempDirectory export_directory;
+    install_rye_loaf(export_directory);
+    // Loose copies of the archives' files hold the item; the newer archive's items.ltx is the one
+    // changed, and the store keeps the archives' bytes as the game's own.
+    EXPECT_EQ(game.read(ITEMS).rfind(newer_items_ltx(), 0), 0u);
+    EXPECT_NE(game.read(ITEMS).find("[rye_loaf]:identity_immunities"), std::string::npos);
+    EXPECT_NE(game.read(STRING_TABLE).find("enc_equipment_food_rye_loaf"), std::string::npos);
+    size_t trader_lines = 0;
+    for (const char* trade_file : TRADE_FILE_PATHS)
+        for (size_t at = game.read(trade_file).find("\nrye_loaf"); at != std::string::npos; at = game.read(trade_file).find("\nrye_loaf", at + 1))
+            ++trader_lines;
+    EXPECT_EQ(trader_lines, 24u);
+    EXPECT_TRUE(game.read("\\gamedata\\simmerlok\\originals\\items.ltx") == newer_items_ltx());
+
+    start_editor();
+    HWND dialog = open_remove_item();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(remove(dialog, "Rye Loaf", "Success"), "'Rye Loaf' was removed.");
+    close_window(dialog);
+    ASSERT_TRUE(wait_for_window_closed(dialog));
+    for (const StockGameFile& file : STOCK_GAME_FILES)
+        EXPECT_TRUE(game.read(file.relative_path) == archived_game_file(file)) << file.relative_path;
+
+    cook("Apple Pie");
+    EXPECT_NE(game.read(ITEMS).find("[apple_pie]:identity_immunities"), std::string::npos);
+    choose_menu_item(main_window, IDM_RESET_GAME_ITEMS);
+    EXPECT_EQ(answer_message_box(editor, "Warning"), "This will reset all Game Item Files back to their original state.");
+    EXPECT_TRUE(wait_until([&] { return game.listing("\\gamedata\\simmerlok\\items").empty(); }));
+    for (const StockGameFile& file : STOCK_GAME_FILES)
+        EXPECT_TRUE(game.read(file.relative_path) == archived_game_file(file)) << file.relative_path;
+}
+
+TEST_F(item_store_ui_test, a_damaged_archive_stops_install_and_cook_with_nothing_changed)
+{
+    write_archived_game(game);
+    game.write("\\gamedata.db1", game.read("\\gamedata.db1").substr(0, 40));
+    const auto before = game.tree();
+    const std::string unreadable = "'" + game.file("\\gamedata.db1") + "' could not be read (it is damaged). Nothing was changed.";
+    TempDirectory export_directory;
+    install_rye_loaf(export_directory, "Error", "The item was not installed: " + unreadable);
+    start_editor();
+    cook("Apple Pie", "Error", "The item was not cooked: " + unreadable);
+    EXPECT_EQ(game.tree(), before);
 }
 
 TEST_F(item_store_ui_test, remove_is_refused_after_a_hand_edit_inside_the_items_block)

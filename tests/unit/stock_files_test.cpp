@@ -197,18 +197,25 @@ TEST(stock_files_test, stand_ins_never_go_into_a_game_with_fsgame_ltx)
         if (std::string(file.relative_path) != ITEMS)
             dir.write(std::string("\\gamedata\\simmerlok\\originals\\") + file.source, "kept");
     }
-    EXPECT_FALSE(stand_in_blocked_path(dir.path(), true));  // a demo directory: no fsgame.ltx
+    auto blocked = [&](bool all_files) {
+        GameFiles view = open_game_files(dir.path());
+        std::optional<FileFailure> failure;
+        std::optional<std::string> path = stand_in_blocked_path(view, all_files, failure);
+        EXPECT_FALSE(failure.has_value());
+        return path;
+    };
+    EXPECT_FALSE(blocked(true));  // a demo directory: no fsgame.ltx
 
     dir.write("\\fsgame.ltx", "$game_root$ = false| false| $fs_root$|\r\n");
     const auto before = dir.tree();
     // Reset: items.ltx has no kept original.
-    EXPECT_EQ(stand_in_blocked_path(dir.path(), true), dir.file(ITEMS));
+    EXPECT_EQ(blocked(true), dir.file(ITEMS));
     EXPECT_EQ(reset_stock_files(dir.path()).message, "The game items were not reset: " + stand_in_refusal_reason(dir.file(ITEMS)));
     EXPECT_EQ(dir.tree(), before);
     // Cook: every file is there, so nothing would be restored.
-    EXPECT_FALSE(stand_in_blocked_path(dir.path(), false));
+    EXPECT_FALSE(blocked(false));
     std::remove(dir.file(DOLG).c_str());
-    EXPECT_EQ(stand_in_blocked_path(dir.path(), false), dir.file(DOLG));
+    EXPECT_EQ(blocked(false), dir.file(DOLG));
 
     dir.write("\\gamedata\\simmerlok\\originals\\items.ltx", "kept items");
     dir.write(DOLG, "dolg");
