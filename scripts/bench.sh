@@ -8,6 +8,8 @@
 #                  through a temporary and a rename, all in user memory.
 #   Extract floor: the archive's table read, each file read once by offset, decompressed by liblzo2 and
 #                  written once as above.
+#   Archived Cook floor: a game whose six files are only in gamedata.db0 (lzo1x_999), each read from
+#                  it that way and written loose once as above.
 # Native Release build without sanitizers; RUNS runs of every case, interleaved; medians printed.
 # With a Windows build (WINDOWS_BUILD, default build/windows) the real installer is timed under Wine
 # as well (scripts/bench_wine.sh).
@@ -53,6 +55,9 @@ ARCHIVE_MIB=256
 LARGEST_FILE=$((8 * 1048576))
 "$TOOL" make-archive "$WORK/bench.db0" "$ARCHIVE_MIB"
 "$TOOL" make-configuration "$WORK/configuration"
+for tier in vanilla modpack; do
+  "$TOOL" make-archived-game "$WORK/pristine-archived-$tier" "$ROOT/editor/stock" "$tier"
+done
 
 declare -A samples
 add() { samples[$1]+="$2"$'\n'; }
@@ -100,6 +105,12 @@ for run in $(seq "$RUNS"); do
 done
 
 for run in $(seq "$RUNS"); do
+  for tier in vanilla modpack; do
+    fresh_game "archived-$tier"
+    add "archived-cook-$tier" "$(elapsed "$TOOL" cook "$WORK/game")"
+    fresh_game "archived-$tier"
+    add "archived-floor-$tier" "$(elapsed "$TOOL" archive-floor "$WORK/game")"
+  done
   rm -rf "$WORK/extract"
   add extract "$(elapsed "$TOOL" extract "$WORK/bench.db0" "$WORK/extract")"
   rm -rf "$WORK/extract"
@@ -136,7 +147,11 @@ echo "Goals: Cook <= 1.5x the floor at the modpack tier; Install's package work 
 e=$(med extract); f=$(med extract-floor)
 printf 'Archive extract %s MiB  %.4f s   floor %.4f s   ratio %sx   peak memory the largest file + %s MiB\n' \
   "$(($(stat -c %s "$WORK/bench.db0") / 1048576))" "$e" "$f" "$(ratio "$e" "$f")" "$(med extract-peak)"
-echo "Goals: archive extract <= 1.3x its floor; peak memory <= the largest file + 32 MiB"
+for tier in vanilla modpack; do
+  c=$(med "archived-cook-$tier"); f=$(med "archived-floor-$tier")
+  printf 'Cook on archives only, %-8s %.4f s   floor %.4f s   ratio %sx\n' "$tier" "$c" "$f" "$(ratio "$c" "$f")"
+done
+echo "Goals: archive extract <= 1.3x its floor; peak memory <= the largest file + 32 MiB; Cook on archives only <= 1.5x its floor"
 c=$(med check); f=$(med read-tree)
 printf 'Check Game %s files, %s bytes  %.4f s   floor (read once) %.4f s   ratio %sx\n' \
   "$(find "$WORK/configuration" -type f | wc -l)" "$(du -sb "$WORK/configuration" | cut -f1)" "$c" "$f" "$(ratio "$c" "$f")"

@@ -23,6 +23,11 @@
 //                                                                  files and 5 MB, without a fault
 //   simmerlok_bench check <game dir>                               Check Game
 //   simmerlok_bench read-tree <dir>                                every file under dir read once
+//   simmerlok_bench make-archived-game <dir> <stock dir> <tier>    a game whose six files are only in its
+//                                                                  gamedata.db0 (lzo1x_999, enciphered
+//                                                                  table), with fsgame.ltx
+//   simmerlok_bench archive-floor <game dir>                       its six files read from the archive
+//                                                                  (liblzo2) and each written loose once
 // "install" and "extract" print the peak resident memory in bytes; every command fails loudly.
 #include "check/game_check.h"
 #include "commands/cook_command.h"
@@ -199,7 +204,47 @@ static int make_archive(const std::string& path, size_t mebibytes)
     return out.good() ? 0 : fail("cannot write " + path);
 }
 
-static int extract_floor(const std::string& archive_path, const std::string& directory)
+// The packed bytes of a file as the game's packer stores it: lzo1x_999, or as it is when that saves
+// 16 bytes or fewer.
+static bool packed_as_the_game_does(const std::string& bytes, std::string& packed)
+{
+    std::vector<unsigned char> work(LZO1X_999_MEM_COMPRESS);
+    packed.resize(bytes.size() + bytes.size() / 16 + 64 + 3);
+    lzo_uint length = packed.size();
+    if (lzo1x_999_compress(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                           reinterpret_cast<unsigned char*>(packed.data()), &length, work.data()) != LZO_E_OK)
+        return false;
+    packed.resize(length);
+    if (packed.size() + 16 >= bytes.size()) packed = bytes;
+    return true;
+}
+
+static int make_archived_game(const std::string& directory, const std::string& stock_directory, const std::string& tier)
+{
+    if (lzo_init() != LZO_E_OK) return fail("lzo_init");
+    create_directory(directory);
+    std::vector<ArchiveMember> members;
+    for (size_t i = 0; i < std::size(STOCK_NAMES); ++i) {
+        const std::string stock = slurp(stock_directory + "/" + STOCK_NAMES[i]);
+        if (stock.empty()) return fail("no stock file " + std::string(STOCK_NAMES[i]));
+        ArchiveMember member;
+        member.name = std::string(GAME_PATHS[i]).substr(std::string("/gamedata/").size());
+        for (char& c : member.name)
+            if (c == '/') c = '\\';
+        member.bytes = tier == "modpack" ? grown(stock, i) : stock;
+        if (!packed_as_the_game_does(member.bytes, member.packed)) return fail("lzo1x_999_compress");
+        if (member.packed == member.bytes) member.packed.clear();
+        members.push_back(std::move(member));
+    }
+    if (!replace_file(directory + "/gamedata.db0", game_archive_bytes(members, TableCoding::worldwide)) ||
+        !replace_file(directory + "/fsgame.ltx", "$game_data$ = false| true| $fs_root$| gamedata\\\r\n"))
+        return fail("cannot write " + directory);
+    return 0;
+}
+
+// Each file of the archive read once by offset and decompressed by liblzo2, then written once
+// through a temporary and a rename, under directory + mount + its name.
+static int floor_of_archive(const std::string& archive_path, const std::string& directory)
 {
     GameArchive archive;
     ArchiveError error;
@@ -352,7 +397,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == "make-archive" && argc == 4) return make_archive(argv[2], std::stoul(argv[3]));
-    if (command == "extract-floor" && argc == 4) return extract_floor(argv[2], argv[3]);
+    if (command == "extract-floor" && argc == 4) return floor_of_archive(argv[2], argv[3]);
+    if (command == "make-archived-game" && argc == 5) return make_archived_game(argv[2], argv[3], argv[4]);
+    if (command == "archive-floor" && argc == 3)
+        return floor_of_archive(std::string(argv[2]) + "/gamedata.db0", std::string(argv[2]) + "/gamedata");
     if (command == "extract" && argc == 4) {
         if (run_cli({"archive", "extract", argv[2], argv[3]}, std::cout, std::cerr) != 0) return 1;
         std::printf("%ld\n", peak_resident_bytes());
