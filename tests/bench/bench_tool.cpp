@@ -249,6 +249,7 @@ static int floor_of_archive(const std::string& archive_path, const std::string& 
     GameArchive archive;
     ArchiveError error;
     if (!open_game_archive(archive_path, archive, error) || lzo_init() != LZO_E_OK) return fail("cannot open " + archive_path);
+    create_directory(directory);
     for (const ArchiveEntry& entry : archive.entries) {
         if (entry.folder) continue;
         std::string packed;
