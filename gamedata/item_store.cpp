@@ -119,7 +119,7 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
     for (const ConfigurationBefore& changed : changed_configuration) {
         std::string path = store_path(original_relative_path(changed.relative_path));
         if (path.empty() || path_exists(path)) continue;  // the first change only
-        if (changed.stock_bytes) plan_write(store, path, *changed.stock_bytes);
+        if (changed.stock_bytes) plan_write(store, path, std::move(*changed.stock_bytes));  // several MB: moved, not copied
         else kept.push_back({planned_change(plan, game_directory, changed.relative_path), path});
     }
     const std::string record_path = free_record_relative_path(game_directory, record.id, record.attachments.size());
@@ -163,10 +163,10 @@ StoreBefore store_before_item(const std::string& game_directory, const std::vect
 }
 
 std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<ConfigurationFile>& files,
-                                                      const StoreBefore& before)
+                                                      StoreBefore& before)
 {
     std::vector<ConfigurationBefore> changed;
-    for (const auto& [relative_path, stock_bytes] : before.unkept)
+    for (auto& [relative_path, stock_bytes] : before.unkept)
         for (const ConfigurationFile& file : files)
             if (file.changed && std::string(file.relative_path) == relative_path)
                 changed.push_back({relative_path, stock_bytes ? &*stock_bytes : nullptr});

@@ -50,9 +50,10 @@ std::optional<FileFailure> record_attachments(ItemRecord& record, const std::str
 // A configuration file that the commit changes and whose original the store does not keep yet.
 struct ConfigurationBefore {
     const char* relative_path;
-    // Its bytes before the item went in when the file was not on disk (Cook restored it from stock),
-    // copied into the plan; nullptr when the commit moves the file itself.
-    const std::string* stock_bytes;
+    // Its bytes before the item went in when the file was not on disk (taken from the game's archives,
+    // or restored from stock by Cook), moved into the plan; nullptr when the commit moves the file
+    // itself.
+    std::string* stock_bytes;
 };
 
 // Adds the store to the commit that adds record's item (whose changes plan already holds): the
@@ -74,7 +75,7 @@ StoreBefore store_before_item(const std::string& game_directory, const std::vect
 
 // The files of before.unkept that the commit changes, for plan_item_store.
 std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<ConfigurationFile>& files,
-                                                      const StoreBefore& before);
+                                                      StoreBefore& before);
 
 // The files a removal of stored looks at, as they are now; a file that cannot be read counts as missing.
 FileContents read_removal_inputs(const std::string& game_directory, const StoredRecord& stored);
