@@ -1,5 +1,6 @@
 #include "check/string_tables.h"
 
+#include "gamedata/game_language.h"
 
 #include <optional>
 
@@ -126,10 +127,21 @@ StringTables load_string_tables(const GameFileReader& files, const LtxConfigurat
     StringTables tables;
     const LtxSection* section = configuration.section("string_table");
     if (section == nullptr) return tables;
+    std::string localization;
+    const GameLanguage language =
+        language_of(files.read(LOCALIZATION_LTX, localization) ? std::optional<std::string>(localization) : std::nullopt,
+                    finding_file(LOCALIZATION_LTX));
+    if (language.refusal) {
+        // The game may read such a folder; the commands refuse it, and the texts are not looked for.
+        const LtxKey* key = find_key(*section, "language");
+        findings.add(Severity::warning, key ? configuration.files[key->file] : LOCALIZATION_LTX, key ? key->line : 1,
+                     "The language '" + *localization_language(localization) +
+                         "' is not a plain folder name (letters, digits and '_', at most 16): Cook, Install and Reset "
+                         "refuse this game.");
+        return tables;
+    }
     tables.listed = true;
-    const LtxKey* language = find_key(*section, "language");
-    tables.language = language ? ltx_value(language->value) : std::string();
-    if (tables.language.empty()) tables.language = DEFAULT_LANGUAGE;
+    tables.language = language.name;
     const LtxKey* names = find_key(*section, "files");
     if (names == nullptr) return tables;
     const std::string list = ltx_value(names->value);

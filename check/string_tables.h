@@ -1,6 +1,7 @@
 // The game's string tables as the engine loads them: [string_table] of the configuration names the
-// language (the folder under gamedata\config\text\) and the files, read in order. What the checker
-// needs of them: which text ids have a text, and the faults in the files themselves.
+// files, read in order from the folder of the game's language (gamedata/game_language.h, as every
+// command takes it). What the checker needs of them: which text ids have a text, and the faults in
+// the files themselves.
 //
 //   <?xml version="1.0" encoding="windows-1251" ?>   ; exactly this: bytes kept, entities NOT decoded
 //   <string_table>
@@ -16,8 +17,6 @@
 
 #include <string>
 #include <unordered_set>
-
-constexpr const char* DEFAULT_LANGUAGE = "eng";
 
 struct StringTables {
     bool listed = false;     // the configuration has [string_table]; without it no text is looked for

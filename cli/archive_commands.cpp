@@ -7,6 +7,7 @@
 #include "commands/command_outcome.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_files.h"
+#include "gamedata/game_language.h"
 #include "model/item_text_rules.h"
 #include "package/package_format.h"
 
@@ -165,15 +166,21 @@ int game_files_command(const CommandLine& line, std::ostream& out, std::ostream&
     const std::optional<std::string> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
     GameFiles files = open_game_files(*game_directory);
+    GameLanguage language;
+    const std::optional<FileFailure> unreadable = read_game_language(files, language);
+    if (unreadable || language.refusal) {
+        err << (unreadable ? could_not_be("read", *unreadable) : *language.refusal) << "\n";
+        return EXIT_REFUSED;
+    }
     nlohmann::ordered_json report = nlohmann::ordered_json::array();
     std::string text;
-    for (const ConfigurationFile& file : configuration_files(*game_directory)) {
+    for (const ConfigurationFile& file : configuration_files(*game_directory, language.name)) {
         GameFileSource source;
         if (std::optional<FileFailure> failure = locate_game_file(files, file.relative_path, source)) {
             err << could_not_be("read", *failure) << "\n";
             return EXIT_REFUSED;
         }
-        const std::string path = std::string(file.relative_path).substr(1);  // relative: no leading backslash
+        const std::string path = file.relative_path.substr(1);  // relative: no leading backslash
         const std::string from = source.kind == GameFileSource::loose     ? "loose"
                                  : source.kind == GameFileSource::archive ? source.from->file_name
                                                                           : "missing";

@@ -1,5 +1,6 @@
 #include "commands/cook_command.h"
 
+#include "commands/command_language.h"
 #include "commands/item_addition.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
@@ -24,26 +25,32 @@ static CommandOutcome not_cooked(const FileFailure& failure, const char* verb = 
 CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders)
 {
     if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);
-    // A longer directory would reach some files and not others: stop up front.
-    if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
-    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_cooked(*failure);
     // The game's own files come from where the game reads them: loose, else its archives.
     GameFiles view = open_game_files(game_directory);
+    std::string language;
+    if (std::optional<CommandOutcome> stop = read_command_language(view, NOT_COOKED, language)) return *stop;
+    // A longer directory would reach some files and not others: stop up front.
+    if (!game_directory_fits(game_directory, language)) return refused(DIRECTORY_TOO_LONG);
+    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_cooked(*failure);
     std::optional<FileFailure> unreadable;
-    if (std::optional<std::string> blocked = stand_in_blocked_path(view, false, unreadable))
+    if (std::optional<std::string> blocked = stand_in_blocked_path(view, language, false, unreadable))
         return refused(std::string(NOT_COOKED) + ": " + stand_in_refusal_reason(*blocked));
     if (unreadable) return not_cooked(*unreadable, "read");
     if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::form)) return refused(*refusal);
 
     FilePlan plan;
-    for (const char* directory : GAME_DIRECTORIES) plan.directories.push_back(native_path(game_directory + directory));
-    std::vector<ConfigurationFile> files = configuration_files(game_directory);
+    for (const std::string& directory : game_directories(language))
+        plan.directories.push_back(native_path(game_directory + directory));
+    std::vector<ConfigurationFile> files = configuration_files(game_directory, language);
     std::vector<ConfigurationFile*> missing;
     if (std::optional<FileFailure> failure = read_archived_configuration_files(view, files, missing))
         return not_cooked(*failure, "read");
     for (ConfigurationFile* file : missing) {
         std::string stock;
-        if (path_exists(file->path) || !read_embedded_file(STOCK_FILES[file - files.data()].id, stock)) continue;
+        if (path_exists(file->path)) continue;
+        if (!read_stock_copy(*file, stock))  // another language's string table
+            return refused(std::string(NOT_COOKED) + ": the game's string table '" + file->path +
+                           "' is missing, and this program carries only the English one. Nothing was changed.");
         file->bytes = std::move(stock);
         file->changed = true;
     }
@@ -56,9 +63,9 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
         return refused(NAME_EXISTS);
     }
 
-    std::vector<const char*> needed = {STRING_TABLE_XML};
+    std::vector<std::string> needed = {string_table_path(language)};
     if (supply_to_traders) needed.insert(needed.end(), std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS));
-    for (const char* relative_path : needed)
+    for (const std::string& relative_path : needed)
         if (std::optional<FileFailure> failure = read_configuration_file(configuration_file(files, relative_path)))
             return not_cooked(*failure);
     if (std::optional<FileFailure> failure =

@@ -1,5 +1,6 @@
 #include "commands/install_command.h"
 
+#include "commands/command_language.h"
 #include "commands/item_addition.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
@@ -35,14 +36,16 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
 {
     const FoodItem item = package_item(package);
     if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);
-    if (!game_directory_fits(game_directory)) return refused(DIRECTORY_TOO_LONG);
+    // The game's own files come from where the game reads them: loose, else its archives. The installer
+    // carries no stock files, and a partial loose file would hide the game's own.
+    GameFiles view = open_game_files(game_directory);
+    std::string language;
+    if (std::optional<CommandOutcome> stop = read_command_language(view, NOT_INSTALLED, language)) return *stop;
+    if (!game_directory_fits(game_directory, language)) return refused(DIRECTORY_TOO_LONG);
     const FoundAttachments found = find_attachments(package);  // one pass over a package of any size
     if (std::optional<std::string> refusal = package_install_refusal(found, item)) return refused(*refusal);
 
-    // The game's own files come from where the game reads them: loose, else its archives. The installer
-    // carries no stock files, and a partial loose file would hide the game's own.
-    std::vector<ConfigurationFile> files = configuration_files(game_directory);
-    GameFiles view = open_game_files(game_directory);
+    std::vector<ConfigurationFile> files = configuration_files(game_directory, language);
     std::vector<ConfigurationFile*> missing;
     if (std::optional<FileFailure> failure = read_archived_configuration_files(view, files, missing))
         return not_installed(*failure, "read");
@@ -57,7 +60,8 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
     FilePlan plan;
     // Loose copies of the archives' files may be the first files of their folders.
-    for (const char* directory : GAME_DIRECTORIES) plan.directories.push_back(native_path(game_directory + directory));
+    for (const std::string& directory : game_directories(language))
+        plan.directories.push_back(native_path(game_directory + directory));
     if (std::optional<FileFailure> failure =
             plan_item_addition(plan, game_directory, files, {item, HOW_INSTALLED, true, &found}))
         return not_installed(*failure);

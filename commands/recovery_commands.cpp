@@ -1,5 +1,6 @@
 #include "commands/recovery_commands.h"
 
+#include "commands/command_language.h"
 #include "gamedata/item_store.h"
 #include "gamedata/stand_in_guard.h"
 #include "gamedata/stock_files.h"
@@ -26,7 +27,7 @@ struct FilesNotDone {
         if (!first) first = failure;
     }
     // The full path of one of the six files; nothing, once noted as too long, when it does not fit.
-    std::optional<std::string> path_of(const std::string& game_directory, const char* relative_path, const char* verb)
+    std::optional<std::string> path_of(const std::string& game_directory, const std::string& relative_path, const char* verb)
     {
         std::optional<std::string> path = game_path(game_directory, relative_path);
         if (!path) add({native_path(game_directory + relative_path), {FileFault::path_too_long, 0}}, verb);
@@ -57,23 +58,35 @@ void take_records_away(FilesNotDone& not_done, const std::string& game_directory
     not_done.commit(game_directory, plan, "deleted");
 }
 
+// What both do first: the directory must exist, the game's language be known and an interrupted
+// commit be undone; else the outcome that stops them.
+std::optional<CommandOutcome> start(const std::string& game_directory, const char* not_done, GameFiles& view,
+                                    std::string& language)
+{
+    if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
+    view = open_game_files(game_directory);
+    if (std::optional<CommandOutcome> stop = read_command_language(view, not_done, language)) return stop;
+    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory))
+        return not_written(not_done, *failure);
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandOutcome reset_stock_files(const std::string& game_directory)
 {
     static const char* const NOT_RESET = "The game items were not reset";
-    if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
-    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory))
-        return not_written(NOT_RESET, *failure);
-    GameFiles view = open_game_files(game_directory);
+    GameFiles view;
+    std::string language;
+    if (std::optional<CommandOutcome> stop = start(game_directory, NOT_RESET, view, language)) return *stop;
     std::optional<FileFailure> unreadable;
-    if (std::optional<std::string> blocked = stand_in_blocked_path(view, true, unreadable))
+    if (std::optional<std::string> blocked = stand_in_blocked_path(view, language, true, unreadable))
         return refused(std::string(NOT_RESET) + ": " + stand_in_refusal_reason(*blocked));
 
     // Each file from the game's own copy the store kept, else the archives' copy, else the embedded one
-    // (which the guard above allows only where it is no real game).
+    // (which the guard above allows only where it is no real game, and which is English only).
     FilesNotDone not_done;
-    for (const StockFile& file : STOCK_FILES) {
+    for (const StockFile& file : stock_files(language)) {
         std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "written");
         if (!path) continue;
         std::optional<std::string> bytes = kept_original(game_directory, file.relative_path);
@@ -89,7 +102,7 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
             if (source.kind == GameFileSource::archive) bytes = std::move(archived);
         }
         std::string embedded;
-        if (!bytes && !read_embedded_file(file.id, embedded)) continue;
+        if (!bytes && !read_stock_copy(file, embedded)) continue;
         FilePlan plan;
         plan_parent_directories(plan, game_directory, file.relative_path);
         plan_write(plan, *path, bytes ? std::move(*bytes) : std::move(embedded));
@@ -103,12 +116,13 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
 
 CommandOutcome delete_stock_files(const std::string& game_directory)
 {
-    if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
-    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory))
-        return not_written("The local content was not deleted", *failure);
+    GameFiles view;
+    std::string language;
+    if (std::optional<CommandOutcome> stop = start(game_directory, "The local content was not deleted", view, language))
+        return *stop;
 
     FilesNotDone not_done;
-    for (const StockFile& file : STOCK_FILES) {
+    for (const StockFile& file : stock_files(language)) {
         std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "deleted");
         if (!path) continue;
         if (directory_exists(*path)) continue;  // a directory of that name is not deleted

@@ -9,19 +9,26 @@
 #include <algorithm>
 #include <iterator>
 
-std::vector<ConfigurationFile> configuration_files(const std::string& game_directory)
+std::vector<ConfigurationFile> configuration_files(const std::string& game_directory, const std::string& language)
 {
     std::vector<ConfigurationFile> files;
-    for (const StockFile& stock : STOCK_FILES)
-        files.push_back({stock.relative_path, native_path(game_directory + stock.relative_path), std::nullopt, false});
+    for (const StockFile& stock : stock_files(language))
+        files.push_back({stock, native_path(game_directory + stock.relative_path), std::nullopt, false});
     return files;
 }
 
-ConfigurationFile& configuration_file(std::vector<ConfigurationFile>& files, const char* relative_path)
+ConfigurationFile& configuration_file(std::vector<ConfigurationFile>& files, const std::string& relative_path)
 {
     for (ConfigurationFile& file : files)
-        if (std::string(file.relative_path) == relative_path) return file;
+        if (file.relative_path == relative_path) return file;
     return files.front();  // every caller names one of the six
+}
+
+ConfigurationFile& string_table_file(std::vector<ConfigurationFile>& files)
+{
+    for (ConfigurationFile& file : files)
+        if (file.id == EMBEDDED_STRING_TABLE_XML) return file;
+    return files.back();  // it is always one of the six
 }
 
 std::optional<FileFailure> read_configuration_file(ConfigurationFile& file)
@@ -53,9 +60,10 @@ std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, st
 std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders,
                                             ItemRecord& record)
 {
-    ConfigurationFile& table = configuration_file(files, STRING_TABLE_XML);
+    ConfigurationFile& table = string_table_file(files);
     std::optional<StringTableInsertion> entry = append_string_table_entry(*table.bytes, item.name, item.description);
     if (!entry) return FileFailure{table.path, {FileFault::not_recognised, 0}};
+    record.string_table_file = table.relative_path;
     record.string_table_entry = std::move(entry->entry);
     record.string_table_dropped = std::move(entry->dropped);
     table.changed = true;

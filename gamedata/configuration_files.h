@@ -4,6 +4,7 @@
 
 #include "gamedata/game_files.h"
 #include "gamedata/item_record.h"
+#include "gamedata/stock_files.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
 
@@ -11,18 +12,18 @@
 #include <string>
 #include <vector>
 
-struct ConfigurationFile {
-    const char* relative_path;
+struct ConfigurationFile : StockFile {
     std::string path;                  // full path, in the system's form
     std::optional<std::string> bytes;  // what the command works on; nothing until read
     bool changed = false;              // bytes are to be written
 };
 
-// The six files under game_directory in stock-table order (barman, ecolog, freedom, dolg, items,
-// string table). The game directory must fit (game_directory_fits).
-std::vector<ConfigurationFile> configuration_files(const std::string& game_directory);
+// The six files under game_directory in stock-table order (barman, ecolog, freedom, dolg, items, the
+// string table of language). The game directory must fit (game_directory_fits).
+std::vector<ConfigurationFile> configuration_files(const std::string& game_directory, const std::string& language);
 
-ConfigurationFile& configuration_file(std::vector<ConfigurationFile>& files, const char* relative_path);
+ConfigurationFile& configuration_file(std::vector<ConfigurationFile>& files, const std::string& relative_path);
+ConfigurationFile& string_table_file(std::vector<ConfigurationFile>& files);
 
 // Reads the file once; a failure names it and says why.
 std::optional<FileFailure> read_configuration_file(ConfigurationFile& file);

@@ -1,7 +1,5 @@
 #include "gamedata/game_directory.h"
 
-#include <cstring>
-
 std::optional<std::string> game_path(const std::string& game_directory, const std::string& relative_path)
 {
     std::string full = game_directory + relative_path;
@@ -26,7 +24,23 @@ bool game_file_exists(const std::string& game_directory, const std::string& rela
     return path && path_exists(*path);
 }
 
-bool game_directory_fits(const std::string& game_directory)
+std::string text_directory(const std::string& language)
 {
-    return game_directory.size() + std::strlen(STRING_TABLE_XML) <= MAX_GAME_PATH;
+    return "\\gamedata\\config\\text\\" + language;
+}
+
+std::string string_table_path(const std::string& language)
+{
+    return text_directory(language) + "\\string_table_enc_equipment.xml";
+}
+
+std::vector<std::string> game_directories(const std::string& language)
+{
+    return {"\\gamedata", "\\gamedata\\config", "\\gamedata\\config\\misc", "\\gamedata\\config\\text",
+            text_directory(language)};
+}
+
+bool game_directory_fits(const std::string& game_directory, const std::string& language)
+{
+    return game_directory.size() + string_table_path(language).size() <= MAX_GAME_PATH;  // the longest of them
 }

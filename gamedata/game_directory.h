@@ -6,24 +6,27 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 constexpr const char* ITEMS_LTX = "\\gamedata\\config\\misc\\items.ltx";
 constexpr const char* TRADE_BARMAN_LTX = "\\gamedata\\config\\misc\\trade_barman.ltx";
 constexpr const char* TRADE_ECOLOG_LTX = "\\gamedata\\config\\misc\\trade_ecolog.ltx";
 constexpr const char* TRADE_FREEDOM_LTX = "\\gamedata\\config\\misc\\trade_freedom.ltx";
 constexpr const char* TRADE_DOLG_LTX = "\\gamedata\\config\\misc\\trade_dolg.ltx";
-constexpr const char* STRING_TABLE_XML = "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml";
 constexpr const char* MESHES_DIRECTORY = "\\gamedata\\meshes\\";
 constexpr const char* ICON_SHEET_DDS = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
 
-// The five configuration directories, parents first.
-constexpr const char* GAME_DIRECTORIES[] = {
-    "\\gamedata",
-    "\\gamedata\\config",
-    "\\gamedata\\config\\misc",
-    "\\gamedata\\config\\text",
-    "\\gamedata\\config\\text\\eng",
-};
+// The language of a game that does not set one (game_language.h).
+constexpr const char* DEFAULT_LANGUAGE = "eng";
+
+// "\gamedata\config\text\<language>", where the game reads the text of that language (game_language.h).
+std::string text_directory(const std::string& language);
+
+// "\gamedata\config\text\<language>\string_table_enc_equipment.xml", where items' texts go.
+std::string string_table_path(const std::string& language);
+
+// The five configuration directories of a game whose text is in language, parents first.
+std::vector<std::string> game_directories(const std::string& language);
 
 // The directory the installer offers when the registry gives none.
 constexpr const char* PLACEHOLDER_GAME_DIRECTORY = "C:\\Program Files\\stalker-path-here";
@@ -44,7 +47,7 @@ std::optional<std::string> existing_game_path(const std::string& game_directory,
 // longer than MAX_GAME_PATH and for an empty or missing game directory.
 bool game_file_exists(const std::string& game_directory, const std::string& relative_path);
 
-// True when every configuration file fits under game_directory within MAX_GAME_PATH characters.
-// Cook and Install check this before they write anything.
-bool game_directory_fits(const std::string& game_directory);
+// True when every configuration file of a game whose text is in language fits under game_directory
+// within MAX_GAME_PATH characters. Cook and Install check this before they write anything.
+bool game_directory_fits(const std::string& game_directory, const std::string& language);
 

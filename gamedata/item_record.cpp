@@ -16,6 +16,7 @@
 //   |
 //
 //   [string_table]
+//   file = \gamedata\config\text\eng\string_table_enc_equipment.xml
 //   dropped = %0D%0A
 //   |	<string id="enc_equipment_food_tasty_bun">
 //   ...
@@ -39,7 +40,8 @@
 // previous_size replaced nothing.
 #include "gamedata/item_record.h"
 
-#include "gamedata/game_directory.h"
+#include "gamedata/game_language.h"
+#include "platform/ascii.h"
 #include "model/text_lines.h"
 #include "platform/sha256.h"
 
@@ -121,6 +123,7 @@ std::string item_record_text(const ItemRecord& record)
     }
     if (!record.string_table_entry.empty()) {
         text += std::string(CRLF) + "[string_table]" + CRLF;
+        add_value(text, "file", record.string_table_file);
         add_value(text, "dropped", record.string_table_dropped);
         add_lines(text, record.string_table_entry);
     }
@@ -220,8 +223,11 @@ std::optional<ItemRecord> parse_item_record(const std::string& text)
         if (title == "items_ltx") {
             record.items_ltx_block = joined_lines(section.lines);
         } else if (title == "string_table") {
+            // Records written before the game's language was looked at name no file: theirs was English.
+            auto file = section.values.count("file") ? required(section, "file") : string_table_path(DEFAULT_LANGUAGE);
             auto dropped = required(section, "dropped");
-            if (!dropped) return std::nullopt;
+            if (!dropped || !string_table_language(*file)) return std::nullopt;
+            record.string_table_file = *file;
             record.string_table_entry = joined_lines(section.lines);
             record.string_table_dropped = *dropped;
         } else if (starts_with(title, "trader_")) {
@@ -267,7 +273,13 @@ std::string previous_bytes_relative_path(const std::string& record_path, size_t 
 
 std::string original_relative_path(const std::string& configuration_path)
 {
-    return std::string(ORIGINALS_DIRECTORY) + configuration_path.substr(configuration_path.rfind('\\'));
+    const std::string name = configuration_path.substr(configuration_path.rfind('\\'));
+    // Every language's string table has the same name: one of another language than English keeps
+    // its language's folder (English keeps the flat name stores have always used).
+    const std::optional<std::string> language = string_table_language(configuration_path);
+    if (language && !same_ignoring_ascii_case(*language, DEFAULT_LANGUAGE))
+        return std::string(ORIGINALS_DIRECTORY) + "\\" + *language + name;
+    return std::string(ORIGINALS_DIRECTORY) + name;
 }
 
 std::string record_list_line(const ItemRecord& record)

@@ -37,6 +37,7 @@ struct ItemRecord {
     std::string when;              // local time of the commit, "yyyy-mm-dd hh:mm:ss"
     std::string how;               // HOW_COOKED or HOW_INSTALLED
     std::string items_ltx_block;   // appended to items.ltx
+    std::string string_table_file;     // the string table of the game's language at the time
     std::string string_table_entry;    // inserted before the string table's closing tag
     std::string string_table_dropped;  // what followed that closing tag before and was dropped
     std::vector<TraderLineRecord> trader_lines;

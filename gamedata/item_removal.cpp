@@ -69,7 +69,7 @@ std::vector<std::string> files_read_by_removal(const ItemRecord& record, const s
         if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
     };
     if (!record.items_ltx_block.empty()) add(ITEMS_LTX);
-    if (!record.string_table_entry.empty()) add(STRING_TABLE_XML);
+    if (!record.string_table_entry.empty()) add(record.string_table_file);
     for (const TraderLineRecord& trader : record.trader_lines) add(trader.relative_path);
     for (size_t i = 0; i < record.attachments.size(); ++i) {
         add(record.attachments[i].relative_path);
@@ -102,9 +102,9 @@ RemovalPlan plan_item_removal(const ItemRecord& record, const std::string& recor
         if (!text || !cut_items_block(**text, record.items_ltx_block)) return refuse(ITEMS_LTX);
     }
     if (!record.string_table_entry.empty()) {
-        std::optional<std::string>* text = text_of(STRING_TABLE_XML);
+        std::optional<std::string>* text = text_of(record.string_table_file);
         if (!text || !cut_string_table_entry(**text, record.string_table_entry, record.string_table_dropped))
-            return refuse(STRING_TABLE_XML);
+            return refuse(record.string_table_file);
     }
     for (const TraderLineRecord& trader : record.trader_lines) {
         std::optional<std::string>* text = text_of(trader.relative_path);

@@ -117,7 +117,11 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
     for (const char* relative : {"\\gamedata", STORE_DIRECTORY, ORIGINALS_DIRECTORY, RECORDS_DIRECTORY})
         store.directories.push_back(store_path(relative));
     for (const ConfigurationBefore& changed : changed_configuration) {
-        std::string path = store_path(original_relative_path(changed.relative_path));
+        const std::string original = original_relative_path(changed.relative_path);
+        // Another language's string table is kept in a folder of its own.
+        const std::string folder = original.substr(0, original.rfind('\\'));
+        if (folder != ORIGINALS_DIRECTORY) store.directories.push_back(store_path(folder));
+        std::string path = store_path(original);
         if (path.empty() || path_exists(path)) continue;  // the first change only
         if (changed.stock_bytes) plan_write(store, path, std::move(*changed.stock_bytes));  // several MB: moved, not copied
         else kept.push_back({planned_change(plan, game_directory, changed.relative_path), path});
@@ -168,7 +172,7 @@ std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<Configur
     std::vector<ConfigurationBefore> changed;
     for (auto& [relative_path, stock_bytes] : before.unkept)
         for (const ConfigurationFile& file : files)
-            if (file.changed && std::string(file.relative_path) == relative_path)
+            if (file.changed && file.relative_path == relative_path)
                 changed.push_back({relative_path, stock_bytes ? &*stock_bytes : nullptr});
     return changed;
 }

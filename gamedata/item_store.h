@@ -49,7 +49,7 @@ std::optional<FileFailure> record_attachments(ItemRecord& record, const std::str
 
 // A configuration file that the commit changes and whose original the store does not keep yet.
 struct ConfigurationBefore {
-    const char* relative_path;
+    std::string relative_path;
     // Its bytes before the item went in when the file was not on disk (taken from the game's archives,
     // or restored from stock by Cook), moved into the plan; nullptr when the commit moves the file
     // itself.
@@ -69,7 +69,7 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
 // it does not keep an original of yet, with a copy only of those that are not on disk (restored from
 // stock).
 struct StoreBefore {
-    std::vector<std::pair<const char*, std::optional<std::string>>> unkept;  // relative path, stock bytes
+    std::vector<std::pair<std::string, std::optional<std::string>>> unkept;  // relative path, stock bytes
 };
 StoreBefore store_before_item(const std::string& game_directory, const std::vector<ConfigurationFile>& files);
 

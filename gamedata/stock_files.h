@@ -8,28 +8,30 @@
 #include "gamedata/game_files.h"
 
 #include <string>
+#include <vector>
 
 struct StockFile {
     int id;                     // embedded file id
-    const char* relative_path;  // where the game keeps the file
+    std::string relative_path;  // where the game keeps the file
+    // The embedded copy may stand for the file. The embedded string table is English: it never
+    // stands for another language's.
+    bool has_stock_copy;
 };
 
-// Every operation walks the files in this order.
-constexpr StockFile STOCK_FILES[] = {
-    {EMBEDDED_TRADE_BARMAN_LTX, TRADE_BARMAN_LTX},
-    {EMBEDDED_TRADE_ECOLOG_LTX, TRADE_ECOLOG_LTX},
-    {EMBEDDED_TRADE_FREEDOM_LTX, TRADE_FREEDOM_LTX},
-    {EMBEDDED_TRADE_DOLG_LTX, TRADE_DOLG_LTX},
-    {EMBEDDED_ITEMS_LTX, ITEMS_LTX},
-    {EMBEDDED_STRING_TABLE_XML, STRING_TABLE_XML},
-};
+// The six files of a game whose text is in language (game_language.h), in the order every operation
+// walks them: the four trade files, items.ltx, the language's string table.
+std::vector<StockFile> stock_files(const std::string& language);
+
+// The embedded copy of a file; false when it has none.
+bool read_stock_copy(const StockFile& file, std::string& bytes);
 
 // The full path of the first stock file that would go from this build's stand-in copy into a real
 // game (stand_in_guard.h): for Cook, a file that is missing; for Reset (all_files), a file whose own
-// copy the store does not keep. Nothing when none would.
-// The game's archives count as its own copy: a file they hold is never blocked. failure names an
+// copy the store does not keep. Nothing when none would. A file without a stock copy is never
+// written from one. The game's archives count as its own copy: a file they hold is never blocked. failure names an
 // archive that could not be read where it might hold a file (nothing is blocked then).
-std::optional<std::string> stand_in_blocked_path(GameFiles& view, bool all_files, std::optional<FileFailure>& failure);
+std::optional<std::string> stand_in_blocked_path(GameFiles& view, const std::string& language, bool all_files,
+                                                std::optional<FileFailure>& failure);
 
 // The game's own copy of a configuration file, when the store keeps one (Reset writes it back).
-std::optional<std::string> kept_original(const std::string& game_directory, const char* relative_path);
+std::optional<std::string> kept_original(const std::string& game_directory, const std::string& relative_path);

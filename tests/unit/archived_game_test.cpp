@@ -100,8 +100,8 @@ TEST(archived_game_test, an_archive_that_cannot_be_read_stops_each_command_with_
     } rows[] = {
         {"cook", cook_item_into_game(game.path(), pie_item(), true), "The item was not cooked: " + line + " Nothing was changed."},
         {"install", install_pie(game.path()), "The item was not installed: " + line + " Nothing was changed."},
-        {"reset", reset_stock_files(game.path()),
-         "Some game item files were not reset:\n" + line + "\nThe other files were reset. Reset again once these can be written."},
+        // The archive might hold localization.ltx: which string table Reset would write is not known.
+        {"reset", reset_stock_files(game.path()), "The game items were not reset: " + line + " Nothing was changed."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -110,7 +110,9 @@ TEST(archived_game_test, an_archive_that_cannot_be_read_stops_each_command_with_
     }
     expect_same_tree(game.tree(), before);
 
-    // A loose file needs no archive: with all six loose, the damaged archive is never read.
+    // A loose file needs no archive: with all six and localization.ltx loose, the damaged archive is
+    // never read.
     for (const StockGameFile& file : STOCK_GAME_FILES) game.write(file.relative_path, stock_source(file.source));
+    game.write("\\gamedata\\config\\localization.ltx", "[string_table]\r\nlanguage = eng\r\n");
     EXPECT_TRUE(install_pie(game.path()).succeeded());
 }

@@ -145,6 +145,10 @@ TEST(game_check_test, each_fault_gives_its_finding_and_its_near_miss_none)
           "itself.",
           "warning: gamedata\\config\\misc\\items.ltx:4: Text id 'pie_text' has no text in 'rus': the game shows the id "
           "itself."}},
+        {"language that is no plain folder name: the commands refuse it, no text is looked for",
+         {{"\\gamedata\\config\\localization.ltx", "[string_table]\r\nlanguage = en-us\r\nfiles = st_items\r\n"}},
+         {"warning: gamedata\\config\\localization.ltx:2: The language 'en-us' is not a plain folder name (letters, "
+          "digits and '_', at most 16): Cook, Install and Reset refuse this game."}},
         {"model missing",
          {{"\\gamedata\\config\\misc\\items.ltx", items + "visual = food\\cake\r\n"}},
          {"error: gamedata\\config\\misc\\items.ltx:9: Can't find model file 'gamedata\\meshes\\food\\cake.ogf' (item "

@@ -18,10 +18,13 @@ TEST(game_directory_test, paths_longer_than_259_characters_are_refused_not_cut)
     EXPECT_TRUE(game_path(std::string(259 - items_length, 'd'), ITEMS_LTX));
     EXPECT_FALSE(game_path(std::string(260 - items_length, 'd'), ITEMS_LTX));
 
-    const size_t longest = std::strlen(STRING_TABLE_XML);
-    EXPECT_TRUE(game_directory_fits(std::string(259 - longest, 'd')));
-    EXPECT_FALSE(game_directory_fits(std::string(260 - longest, 'd')));
-    EXPECT_FALSE(game_directory_fits(std::string(259, 'd')));  // fits alone, not with its files
+    // The string table is the longest path, and longer in a language of a longer name.
+    for (const std::string language : {"eng", "abcdefghijklmnop"}) {
+        const size_t longest = string_table_path(language).size();
+        EXPECT_TRUE(game_directory_fits(std::string(259 - longest, 'd'), language));
+        EXPECT_FALSE(game_directory_fits(std::string(260 - longest, 'd'), language));
+    }
+    EXPECT_FALSE(game_directory_fits(std::string(259, 'd'), "eng"));  // fits alone, not with its files
 }
 
 TEST(game_directory_test, registry_value_counts_only_when_something_exists_there)

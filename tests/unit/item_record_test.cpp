@@ -13,6 +13,7 @@ static ItemRecord bun_record()
     record.when = "2026-12-12 15:40:07";
     record.how = HOW_INSTALLED;
     record.items_ltx_block = "\r\n[tasty_bun]:identity_immunities\r\ndiscovery_dependency = \r\n";
+    record.string_table_file = "\\gamedata\\config\\text\\rus\\string_table_enc_equipment.xml";
     record.string_table_entry = "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n\t</string>\r\n";
     record.string_table_dropped = "\r\n";
     record.trader_lines = {{"\\gamedata\\config\\misc\\trade_barman.ltx", "[supplies_start]", "tasty_bun = 10, 0.5"}};
@@ -46,6 +47,7 @@ static const char* const BUN_RECORD_TEXT =
     "|\r\n"
     "\r\n"
     "[string_table]\r\n"
+    "file = \\gamedata\\config\\text\\rus\\string_table_enc_equipment.xml\r\n"
     "dropped = %0D%0A\r\n"
     "|\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
     "|\t</string>\r\n"
@@ -75,6 +77,7 @@ static void expect_same_record(const ItemRecord& a, const ItemRecord& b)
     EXPECT_EQ(a.when, b.when);
     EXPECT_EQ(a.how, b.how);
     EXPECT_EQ(a.items_ltx_block, b.items_ltx_block);
+    EXPECT_EQ(a.string_table_file, b.string_table_file);
     EXPECT_EQ(a.string_table_entry, b.string_table_entry);
     EXPECT_EQ(a.string_table_dropped, b.string_table_dropped);
     ASSERT_EQ(a.trader_lines.size(), b.trader_lines.size());
@@ -132,6 +135,16 @@ TEST(item_record_test, record_saved_with_lf_line_ends_and_trimmed_lines_still_re
     EXPECT_EQ(read->string_table_dropped, "");
 }
 
+TEST(item_record_test, a_record_from_before_the_games_language_was_read_names_the_english_table)
+{
+    std::string text = BUN_RECORD_TEXT;
+    const std::string file = "file = \\gamedata\\config\\text\\rus\\string_table_enc_equipment.xml\r\n";
+    text.erase(text.find(file), file.size());
+    std::optional<ItemRecord> read = parse_item_record(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->string_table_file, "\\gamedata\\config\\text\\eng\\string_table_enc_equipment.xml");
+}
+
 TEST(item_record_test, damaged_records_are_not_read)
 {
     auto replaced = [](const std::string& from, const std::string& to) {
@@ -155,6 +168,8 @@ TEST(item_record_test, damaged_records_are_not_read)
         {"unknown section", replaced("[trader_1]", "[traders]")},
         {"line without key", replaced("size = 10", "size 10")},
         {"header not closed", replaced("[attachment_1]", "[attachment_1")},
+        {"string table file no string table", replaced("text\\rus\\string_table_enc_equipment", "misc\\items")},
+        {"string table file out of the text folder", replaced("text\\rus\\", "text\\..\\..\\")},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

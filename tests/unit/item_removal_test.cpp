@@ -51,6 +51,7 @@ static ItemRecord record_of(const char* id, const char* numbers_id)
     record.name = id;
     record.id = id;
     record.items_ltx_block = std::string("\r\n\r\n[") + id + "]\r\ncost = " + numbers_id + "\r\n";
+    record.string_table_file = TABLE;
     record.string_table_entry = std::string("\t<") + id + "/>\r\n";
     // The lists in another order than in the file: each line is cut from its own list.
     record.trader_lines = {{BARMAN, "[supplies_after_brain]", std::string(id) + " = 10, 0.5"},

@@ -200,7 +200,7 @@ TEST(stock_files_test, stand_ins_never_go_into_a_game_with_fsgame_ltx)
     auto blocked = [&](bool all_files) {
         GameFiles view = open_game_files(dir.path());
         std::optional<FileFailure> failure;
-        std::optional<std::string> path = stand_in_blocked_path(view, all_files, failure);
+        std::optional<std::string> path = stand_in_blocked_path(view, "eng", all_files, failure);
         EXPECT_FALSE(failure.has_value());
         return path;
     };
