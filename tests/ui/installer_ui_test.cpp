@@ -245,6 +245,28 @@ TEST_F(installer_ui_test, install_writes_every_file_then_refuses_the_same_item)
     EXPECT_EQ(game_snapshot(), after_first);
 }
 
+TEST_F(installer_ui_test, a_russian_game_gets_the_text_in_its_russian_table_and_a_bad_language_setting_is_refused)
+{
+    static const char* const LOCALIZATION = "\\gamedata\\config\\localization.ltx";
+    static const char* const RUSSIAN_TABLE = "\\gamedata\\config\\text\\rus\\string_table_enc_equipment.xml";
+    put_stock_files();
+    game.write(RUSSIAN_TABLE, stock_file("string_table_enc_equipment.xml"));
+    game.write(LOCALIZATION, "[string_table]\r\nlanguage = eng/rus\r\n");
+    export_pair(make_item(), "Vasya", "www.example.org/bun");
+    start_installer();
+    wait_for_installer_window();
+
+    const auto before = game.tree();
+    EXPECT_EQ(install("Error"), "The game's language setting in '" + game.path() + LOCALIZATION +
+                                    "' cannot be used: 'eng/rus'. Nothing was changed.");
+    EXPECT_TRUE(game.tree() == before);
+
+    game.write(LOCALIZATION, "[string_table]\r\nlanguage = rus\r\n");
+    EXPECT_EQ(install("Success"), "Installation Completed.");
+    EXPECT_EQ(game.read(RUSSIAN_TABLE), string_table_with_tasty_bun());
+    EXPECT_EQ(game.read(STRING_TABLE), stock_file("string_table_enc_equipment.xml"));
+}
+
 // A package as Export wrote it before a text field could carry 0xF2: spelt out here byte by byte, not
 // built by the code under test, with Windows-1251 letters in the author and 0xF2 inside the model.
 // The installer reads it as it always did and writes exactly what it always wrote.
