@@ -4,6 +4,7 @@
 #include "gamedata/item_record.h"
 #include "gamedata/stand_in_guard.h"
 #include "gamedata/transaction.h"
+#include "platform/ascii.h"
 
 #include <optional>
 
@@ -15,7 +16,8 @@ std::vector<StockFile> stock_files(const std::string& language)
         {EMBEDDED_TRADE_FREEDOM_LTX, TRADE_FREEDOM_LTX, true},
         {EMBEDDED_TRADE_DOLG_LTX, TRADE_DOLG_LTX, true},
         {EMBEDDED_ITEMS_LTX, ITEMS_LTX, true},
-        {EMBEDDED_STRING_TABLE_XML, string_table_path(language), language == DEFAULT_LANGUAGE},
+        // "ENG" names the same folder on the game's file system.
+        {EMBEDDED_STRING_TABLE_XML, string_table_path(language), same_ignoring_ascii_case(language, DEFAULT_LANGUAGE)},
     };
 }
 

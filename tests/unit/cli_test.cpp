@@ -683,6 +683,10 @@ TEST_F(cli_test, game_files_says_where_the_game_reads_each_configuration_file)
 
     TempDirectory bare;
     EXPECT_EQ(cli({"game-files", "--game", bare.path()}).out.find("items.ltx\tmissing\n") != std::string::npos, true);
+    // The string table is the one of the game's language.
+    bare.write("\\gamedata\\config\\localization.ltx", "[string_table]\r\nlanguage = rus\r\n");
+    EXPECT_NE(cli({"game-files", "--game", bare.path()}).out.find("text\\rus\\string_table_enc_equipment.xml\tmissing\n"),
+              std::string::npos);
 
     game.write("\\gamedata.db1", "damaged");
     const CliRun failed = cli({"game-files", "--game", game.path()});

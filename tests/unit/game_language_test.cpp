@@ -5,6 +5,7 @@
 #include "commands/recovery_commands.h"
 #include "commands/remove_command.h"
 #include "gamedata/game_language.h"
+#include "gamedata/stock_files.h"
 #include "package/package_format.h"
 #include "stock_source.h"
 #include "test_support.h"
@@ -119,6 +120,7 @@ TEST(game_language_test, every_command_on_a_russian_game_touches_its_russian_tab
         SCOPED_TRACE(archived ? "only in an archive" : "loose");
         TempDirectory game;
         write_russian_game(game, archived);
+        const std::string archive_before = archived ? game.read("\\gamedata.db0") : std::string();
         const bool eng_loose = game.exists(ENG_TABLE);
         const std::string eng_before = eng_loose ? game.read(ENG_TABLE) : std::string();
         auto expect_english_untouched = [&] {
@@ -127,6 +129,9 @@ TEST(game_language_test, every_command_on_a_russian_game_touches_its_russian_tab
                 EXPECT_TRUE(game.read(ENG_TABLE) == eng_before);
             }
             EXPECT_FALSE(game.exists("\\gamedata\\simmerlok\\originals\\string_table_enc_equipment.xml"));
+            if (archived) {
+                EXPECT_TRUE(game.read("\\gamedata.db0") == archive_before);
+            }
         };
 
         const CommandOutcome cooked = cook_item_into_game(game.path(), pie_item(), true);
@@ -157,6 +162,10 @@ TEST(game_language_test, every_command_on_a_russian_game_touches_its_russian_tab
 
 TEST(game_language_test, a_language_whose_table_is_nowhere_is_not_filled_with_the_english_stock_copy)
 {
+    // English in capitals is the same folder, and the stock copy serves it.
+    EXPECT_TRUE(stock_files("ENG").back().has_stock_copy);
+    EXPECT_FALSE(stock_files("rus").back().has_stock_copy);
+
     TempDirectory game;
     write_stock_game(game);  // a demo directory: no fsgame.ltx, so stock copies may go in
     game.write("\\gamedata\\config\\localization.ltx", RUSSIAN_LOCALIZATION);
