@@ -1,5 +1,6 @@
 #include "wine_registry.h"
 
+#include "model/text_lines.h"
 #include "platform/ascii.h"
 
 #include <cctype>
@@ -65,18 +66,12 @@ std::string key_in_view(RegistryRoot root, const std::string& key, RegistryView 
 WineRegistryFile read_wine_registry_file(const std::string& text)
 {
     WineRegistryFile file;
-    std::string* body = nullptr;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        start = end + 1;
+    std::vector<std::string>* body = nullptr;
+    for (std::string& line : split_lines(text)) {
         if (!line.empty() && line[0] == '[')
             body = &file.sections[section_key(line)];
         else if (body != nullptr)
-            *body += line + "\n";
+            body->push_back(std::move(line));
     }
     return file;
 }
@@ -86,12 +81,9 @@ std::optional<std::string> wine_registry_value(const WineRegistryFile& file, con
 {
     const auto section = file.sections.find(ascii_lowered(key));
     if (section == file.sections.end()) return std::nullopt;
-    const std::string& body = section->second;
     std::optional<std::string> found;
-    for (size_t start = 0, end; start < body.size(); start = end + 1) {
-        end = body.find('\n', start);
-        if (auto value = string_value(body.substr(start, end - start), name)) found = value;
-    }
+    for (const std::string& line : section->second)
+        if (auto value = string_value(line, name)) found = value;
     return found;
 }
 

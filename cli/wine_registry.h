@@ -18,7 +18,7 @@
 
 // One registry file: each key, lowered, with its value lines.
 struct WineRegistryFile {
-    std::map<std::string, std::string> sections;
+    std::map<std::string, std::vector<std::string>> sections;
 };
 
 WineRegistryFile read_wine_registry_file(const std::string& text);
