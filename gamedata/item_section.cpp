@@ -3,6 +3,7 @@
 #include "model/maker.h"
 #include "platform/ascii.h"
 
+#include <algorithm>
 #include <string_view>
 
 static const char* const CRLF = "\r\n";
@@ -55,12 +56,6 @@ static std::string_view text_of(const std::string& bytes)
     return std::string_view(bytes).substr(0, bytes.find('\0'));
 }
 
-static bool name_in(const std::string& bytes, const std::string& name)
-{
-    // The empty name occurs in every file of at least one byte, also when its text is empty.
-    return !bytes.empty() && text_of(bytes).find(name) != std::string_view::npos;
-}
-
 static std::string_view trim_blanks(std::string_view text)
 {
     const size_t first = text.find_first_not_of(" \t");
@@ -70,16 +65,24 @@ static std::string_view trim_blanks(std::string_view text)
 
 // A header is a line whose first character after blanks is "[": every "[" is found with memchr and
 // the line is looked at only then, as a line-by-line walk costs several times more on a large file.
+// A header whose name starts with another letter is passed over at once, and the "]" is looked for
+// byte by byte (find_first_of("\r\n") makes a search of its own for every byte): over the 40,000
+// headers of a large items.ltx that was most of Cook's time.
 bool ltx_text_has_section(std::string_view text, const std::string& section_name)
 {
     for (size_t bracket = text.find('['); bracket != std::string_view::npos; bracket = text.find('[', bracket + 1)) {
         size_t line_start = bracket;
         while (line_start > 0 && (text[line_start - 1] == ' ' || text[line_start - 1] == '\t')) --line_start;
         if (line_start > 0 && text[line_start - 1] != '\r' && text[line_start - 1] != '\n') continue;
-        const std::string_view line = trim_blanks(text.substr(bracket, text.find_first_of("\r\n", bracket) - bracket));
-        const size_t closing = line.find(']');
-        if (closing != std::string_view::npos &&
-            same_ignoring_ascii_case(trim_blanks(line.substr(1, closing - 1)), section_name))
+        const size_t name_start = std::min(text.find_first_not_of(" \t", bracket + 1), text.size());
+        if (!section_name.empty() &&
+            (name_start == text.size() || ascii_lower(text[name_start]) != ascii_lower(section_name[0])))
+            continue;
+        size_t closing = bracket + 1;
+        while (closing < text.size() && text[closing] != ']' && text[closing] != '\r' && text[closing] != '\n')
+            ++closing;
+        if (closing < text.size() && text[closing] == ']' &&
+            same_ignoring_ascii_case(trim_blanks(text.substr(bracket + 1, closing - bracket - 1)), section_name))
             return true;
     }
     return false;
@@ -87,5 +90,9 @@ bool ltx_text_has_section(std::string_view text, const std::string& section_name
 
 bool item_defined_in(const std::string& items_ltx, const std::string& name)
 {
-    return name_in(items_ltx, name) || ltx_text_has_section(text_of(items_ltx), item_id_of(name));
+    // The empty name occurs in every file of at least one byte, also when its text is empty. The text's
+    // end is found once: items.ltx may be several MB.
+    if (items_ltx.empty()) return false;
+    const std::string_view text = text_of(items_ltx);
+    return text.find(name) != std::string_view::npos || ltx_text_has_section(text, item_id_of(name));
 }
