@@ -33,7 +33,6 @@ constexpr uint32_t FILE_TABLE_CHUNK = 1;
 constexpr uint32_t HEADER_CHUNK = 666;
 constexpr int MOST_CHUNKS = 16;  // a game archive has two or three; more is some other file
 constexpr uint64_t LZO1X_MOST_EXPANSION = 255;  // output bytes per stream byte, at most
-constexpr size_t EDIT_ROOM = 64 * 1024;
 
 static uint32_t u32_at(std::string_view bytes, size_t at)
 {
@@ -172,11 +171,8 @@ bool read_archive_file(const GameArchive& archive, const ArchiveEntry& entry, st
         bytes.swap(packed);
         return true;
     }
-    // Room for what a command appends or inserts (an item's section, trader lines), so that the bytes
-    // are not copied again to grow, as read_file leaves.
     std::string content;
     try {
-        content.reserve(static_cast<size_t>(entry.size) + EDIT_ROOM);
         content.resize(entry.size);
     } catch (const std::exception&) {
         return fail(error, ArchiveFault::system, {FileFault::out_of_memory, 0});

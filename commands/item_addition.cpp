@@ -6,7 +6,7 @@
 std::optional<FileFailure> plan_item_addition(FilePlan& plan, const std::string& game_directory,
                                               std::vector<ConfigurationFile>& files, const ItemAddition& addition)
 {
-    StoreBefore before = store_before_item(game_directory, files);
+    const StoreBefore before = store_before_item(game_directory, files);
     ItemRecord record = new_item_record(addition.item, addition.how);
     if (std::optional<FileFailure> failure = add_item_entries(files, addition.item, addition.traders, record))
         return failure;

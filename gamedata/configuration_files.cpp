@@ -13,7 +13,7 @@ std::vector<ConfigurationFile> configuration_files(const std::string& game_direc
 {
     std::vector<ConfigurationFile> files;
     for (const StockFile& stock : stock_files(language))
-        files.push_back({stock, native_path(game_directory + stock.relative_path), std::nullopt, false});
+        files.push_back({stock, native_path(game_directory + stock.relative_path), std::nullopt, {}, false});
     return files;
 }
 
@@ -61,17 +61,17 @@ std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& file
                                             ItemRecord& record)
 {
     ConfigurationFile& table = string_table_file(files);
-    std::optional<StringTableInsertion> entry = append_string_table_entry(*table.bytes, item.name, item.description);
+    std::optional<StringTableInsertion> entry = string_table_insertion(*table.bytes, item.name, item.description);
     if (!entry) return FileFailure{table.path, {FileFault::not_recognised, 0}};
     record.string_table_file = table.relative_path;
     record.string_table_entry = std::move(entry->entry);
     record.string_table_dropped = std::move(entry->dropped);
+    table.edits.push_back(std::move(entry->splice));
     table.changed = true;
 
     ConfigurationFile& items = configuration_file(files, ITEMS_LTX);
     record.items_ltx_block = item_section_text(item);
-    items.bytes->reserve(items.bytes->size() + record.items_ltx_block.size());
-    *items.bytes += record.items_ltx_block;
+    items.edits.push_back({items.bytes->size(), 0, record.items_ltx_block});
     items.changed = true;
 
     if (!traders) return std::nullopt;
@@ -80,16 +80,16 @@ std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& file
         if (std::none_of(std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS),
                          [&](const char* trade_file) { return path == trade_file; }))
             continue;
-        TradeFileWithItem edit = trade_file_with_item(std::move(*file.bytes), file.relative_path, item.name);
-        file.bytes = std::move(edit.text);
+        TradeFileWithItem edit = trade_file_with_item(*file.bytes, file.relative_path, item.name);
+        file.edits = std::move(edit.splices);
         if (!edit.lines.empty()) file.changed = true;  // else none of its lists is in it
         record.trader_lines.insert(record.trader_lines.end(), edit.lines.begin(), edit.lines.end());
     }
     return std::nullopt;
 }
 
-void plan_changed_files(FilePlan& plan, std::vector<ConfigurationFile>& files)
+void plan_changed_files(FilePlan& plan, const std::vector<ConfigurationFile>& files)
 {
-    for (ConfigurationFile& file : files)
-        if (file.changed) plan_write(plan, file.path, std::move(*file.bytes));
+    for (const ConfigurationFile& file : files)
+        if (file.changed) plan_write_pieces(plan, file.path, spliced_source(*file.bytes, file.edits));
 }

@@ -1,10 +1,11 @@
-// The six configuration files as one command sees them: each read once, changed in memory, then
-// planned for one commit (Cook and Install).
+// The six configuration files as one command sees them: each read once, its changes kept beside the
+// bytes read, then planned for one commit (Cook and Install).
 #pragma once
 
 #include "gamedata/game_files.h"
 #include "gamedata/item_record.h"
 #include "gamedata/stock_files.h"
+#include "gamedata/text_splices.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
 
@@ -14,8 +15,9 @@
 
 struct ConfigurationFile : StockFile {
     std::string path;                  // full path, in the system's form
-    std::optional<std::string> bytes;  // what the command works on; nothing until read
-    bool changed = false;              // bytes are to be written
+    std::optional<std::string> bytes;  // as read (or restored from stock); nothing until read
+    std::vector<TextSplice> edits;     // the command's changes to bytes, in text order
+    bool changed = false;              // bytes, edited, are to be written
 };
 
 // The six files under game_directory in stock-table order (barman, ecolog, freedom, dolg, items, the
@@ -43,5 +45,6 @@ std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, st
 std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders,
                                             ItemRecord& record);
 
-// Moves the bytes of every changed file into the plan.
-void plan_changed_files(FilePlan& plan, std::vector<ConfigurationFile>& files);
+// Plans every changed file, written piece by piece from its bytes and edits: files must outlive the
+// commit.
+void plan_changed_files(FilePlan& plan, const std::vector<ConfigurationFile>& files);

@@ -123,7 +123,7 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
         if (folder != ORIGINALS_DIRECTORY) store.directories.push_back(store_path(folder));
         std::string path = store_path(original);
         if (path.empty() || path_exists(path)) continue;  // the first change only
-        if (changed.stock_bytes) plan_write(store, path, std::move(*changed.stock_bytes));  // several MB: moved, not copied
+        if (changed.bytes_not_on_disk) plan_write_view(store, path, *changed.bytes_not_on_disk);
         else kept.push_back({planned_change(plan, game_directory, changed.relative_path), path});
     }
     const std::string record_path = free_record_relative_path(game_directory, record.id, record.attachments.size());
@@ -161,19 +161,19 @@ StoreBefore store_before_item(const std::string& game_directory, const std::vect
         if (!file.bytes) continue;
         std::optional<std::string> original = game_path(game_directory, original_relative_path(file.relative_path));
         if (original && !path_exists(*original))
-            before.unkept.push_back({file.relative_path, path_exists(file.path) ? std::nullopt : file.bytes});
+            before.unkept.push_back({file.relative_path, path_exists(file.path)});
     }
     return before;
 }
 
 std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<ConfigurationFile>& files,
-                                                      StoreBefore& before)
+                                                      const StoreBefore& before)
 {
     std::vector<ConfigurationBefore> changed;
-    for (auto& [relative_path, stock_bytes] : before.unkept)
+    for (const auto& [relative_path, on_disk] : before.unkept)
         for (const ConfigurationFile& file : files)
             if (file.changed && file.relative_path == relative_path)
-                changed.push_back({relative_path, stock_bytes ? &*stock_bytes : nullptr});
+                changed.push_back({relative_path, on_disk ? nullptr : &*file.bytes});
     return changed;
 }
 

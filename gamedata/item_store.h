@@ -51,31 +51,31 @@ std::optional<FileFailure> record_attachments(ItemRecord& record, const std::str
 struct ConfigurationBefore {
     std::string relative_path;
     // Its bytes before the item went in when the file was not on disk (taken from the game's archives,
-    // or restored from stock by Cook), moved into the plan; nullptr when the commit moves the file
-    // itself.
-    std::string* stock_bytes;
+    // or restored from stock by Cook), held by the caller until the commit ends; nullptr when the
+    // commit moves the file itself.
+    const std::string* bytes_not_on_disk;
 };
 
 // Adds the store to the commit that adds record's item (whose changes plan already holds): the
 // game's own copy of each configuration file changed for the first time and the bytes each of
-// record's attachments replaced, both moved into the store by the commit's renames (a file Cook
-// restored from stock has its stock copy written instead, and a file on another volume than the
+// record's attachments replaced, both moved into the store by the commit's renames (a file not on
+// disk has the bytes the command read written instead, and a file on another volume than the
 // store a copy read now), and the record. A path of the store that
 // would be too long fails the command, plan unchanged.
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
                                            const std::vector<ConfigurationBefore>& changed_configuration);
 
 // What the store needs to see of the configuration files before an item goes into them: which files
-// it does not keep an original of yet, with a copy only of those that are not on disk (restored from
-// stock).
+// it does not keep an original of yet, and whether each is on disk (else its bytes came from the
+// game's archives or from stock, and are the original).
 struct StoreBefore {
-    std::vector<std::pair<std::string, std::optional<std::string>>> unkept;  // relative path, stock bytes
+    std::vector<std::pair<std::string, bool>> unkept;  // relative path, on disk
 };
 StoreBefore store_before_item(const std::string& game_directory, const std::vector<ConfigurationFile>& files);
 
 // The files of before.unkept that the commit changes, for plan_item_store.
 std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<ConfigurationFile>& files,
-                                                      StoreBefore& before);
+                                                      const StoreBefore& before);
 
 // The files a removal of stored looks at, as they are now; a file that cannot be read counts as missing.
 FileContents read_removal_inputs(const std::string& game_directory, const StoredRecord& stored);

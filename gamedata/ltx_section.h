@@ -1,7 +1,10 @@
 // Inserting a line as the first line of a named section of an LTX file (the traders' lists).
 #pragma once
 
+#include "gamedata/text_splices.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Inserts CR LF + line right after the line that holds the first occurrence of header (exact bytes,
@@ -15,11 +18,10 @@ struct HeaderLine {
 };
 
 struct HeaderLinesInserted {
-    std::string text;
-    std::vector<const HeaderLine*> inserted;  // the pairs that went in, in the order given
+    std::vector<TextSplice> splices;          // the lines, one splice for each place, in text order
+    std::vector<const HeaderLine*> inserted;  // the pairs that go in, in the order given
 };
 
-// insert_line_under_header for each pair, every header found in the text as given: the text equals
-// inserting them one after the other. Pairs whose header does not occur are left out. The lines go
-// into text's own buffer (pass it moved to spare a copy of a large file).
-HeaderLinesInserted insert_lines_under_headers(std::string text, const std::vector<HeaderLine>& lines);
+// insert_line_under_header for each pair, every header found in the text as given: the spliced text
+// equals inserting them one after the other. Pairs whose header does not occur are left out.
+HeaderLinesInserted header_line_splices(std::string_view text, const std::vector<HeaderLine>& lines);

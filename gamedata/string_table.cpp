@@ -69,12 +69,22 @@ std::string string_table_entry(const std::string& name, const std::string& descr
            escape_xml_text(description) + "</text>\r\n\t</string>\r\n";
 }
 
+std::optional<StringTableInsertion> string_table_insertion(std::string_view text, const std::string& name,
+                                                           const std::string& description)
+{
+    const size_t closing = text.substr(0, text.find('\0')).rfind(CLOSING_TAG);
+    if (closing == std::string_view::npos) return std::nullopt;
+    StringTableInsertion insertion{string_table_entry(name, description),
+                                   std::string(text.substr(closing + CLOSING_TAG.size())),
+                                   {closing, text.size() - closing, {}}};
+    insertion.splice.inserted = insertion.entry + CLOSING_TAG;
+    return insertion;
+}
+
 std::optional<StringTableInsertion> append_string_table_entry(std::string& text, const std::string& name,
                                                               const std::string& description)
 {
-    const size_t closing = std::string_view(text).substr(0, text.find('\0')).rfind(CLOSING_TAG);
-    if (closing == std::string::npos) return std::nullopt;
-    StringTableInsertion insertion{string_table_entry(name, description), text.substr(closing + CLOSING_TAG.size())};
-    text.replace(closing, std::string::npos, insertion.entry + CLOSING_TAG);
+    std::optional<StringTableInsertion> insertion = string_table_insertion(text, name, description);
+    if (insertion) text = spliced_text(text, {insertion->splice});
     return insertion;
 }

@@ -1,8 +1,11 @@
 // The item's description entry in the English equipment string table.
 #pragma once
 
+#include "gamedata/text_splices.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The description as XML text that the game shows exactly as typed: "&", "<" and ">" become
 // "&amp;", "&lt;" and "&gt;". An "&" that already starts an entity ("&amp;", "&lt;", "&gt;",
@@ -13,15 +16,21 @@ std::string escape_xml_text(const std::string& text);
 // ending in CR LF.
 std::string string_table_entry(const std::string& name, const std::string& description);
 
-// What append_string_table_entry changed: the entry it put in before the closing tag it brought back,
-// and what followed the old closing tag and was dropped (Remove Item puts both back).
+// How the item's entry goes into a string table: the entry, put in before the closing tag it brings
+// back, and what followed the old closing tag and is dropped (Remove Item puts both back); splice
+// makes that change to the text.
 struct StringTableInsertion {
     std::string entry;
     std::string dropped;
+    TextSplice splice;
 };
 
-// Replaces the last "</string_table>" of the text (up to its first zero byte) and everything after it
+// The last "</string_table>" of the text (up to its first zero byte) and everything after it replaced
 // with the item's entry, so a comment or text that mentions the tag earlier cannot cut the table.
-// Nothing, text unchanged, when the text has no closing tag.
+// Nothing when the text has no closing tag.
+std::optional<StringTableInsertion> string_table_insertion(std::string_view text, const std::string& name,
+                                                           const std::string& description);
+
+// The same change made to text; text unchanged when there is nothing.
 std::optional<StringTableInsertion> append_string_table_entry(std::string& text, const std::string& name,
                                                               const std::string& description);

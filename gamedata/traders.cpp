@@ -39,14 +39,14 @@ const TraderRow TRADER_ROWS[24] = {
 
 const char* const TRADE_FILE_PATHS[4] = {TRADE_BARMAN_LTX, TRADE_ECOLOG_LTX, TRADE_DOLG_LTX, TRADE_FREEDOM_LTX};
 
-TradeFileWithItem trade_file_with_item(std::string text, const std::string& relative_path, const std::string& name)
+TradeFileWithItem trade_file_with_item(std::string_view text, const std::string& relative_path, const std::string& name)
 {
     const std::string id = item_id_of(name);
     std::vector<HeaderLine> lines;
     for (const TraderRow& row : TRADER_ROWS)
         if (relative_path == row.relative_path) lines.push_back({row.header, id + " = " + row.value});
-    HeaderLinesInserted edit = insert_lines_under_headers(std::move(text), lines);
-    TradeFileWithItem result{std::move(edit.text), {}};
+    HeaderLinesInserted edit = header_line_splices(text, lines);
+    TradeFileWithItem result{std::move(edit.splices), {}};
     for (const HeaderLine* inserted : edit.inserted)
         result.lines.push_back({relative_path, inserted->header, inserted->line});
     return result;

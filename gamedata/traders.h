@@ -2,8 +2,10 @@
 #pragma once
 
 #include "gamedata/item_record.h"
+#include "gamedata/text_splices.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TraderRow {
@@ -20,10 +22,10 @@ extern const TraderRow TRADER_ROWS[24];
 extern const char* const TRADE_FILE_PATHS[4];
 
 struct TradeFileWithItem {
-    std::string text;
-    std::vector<TraderLineRecord> lines;  // the lines that went in, in TRADER_ROWS order
+    std::vector<TextSplice> splices;      // of the text as given (spliced_text gives the changed file)
+    std::vector<TraderLineRecord> lines;  // the lines that go in, in TRADER_ROWS order
 };
 
 // The trade file at relative_path with the item's line under each of its lists in TRADER_ROWS, all
 // in one pass; a list whose header is not in the text is skipped.
-TradeFileWithItem trade_file_with_item(std::string text, const std::string& relative_path, const std::string& name);
+TradeFileWithItem trade_file_with_item(std::string_view text, const std::string& relative_path, const std::string& name);

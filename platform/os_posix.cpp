@@ -71,8 +71,6 @@ static bool write_all(int fd, std::string_view bytes, FileError& error)
     return true;
 }
 
-constexpr size_t APPEND_ROOM = 64 * 1024;
-
 // Filling a buffer of many megabytes takes one page fault per 4 KiB page, which costs more than
 // the copy itself; huge pages take one per 2 MiB (only the whole huge pages inside the buffer can
 // be). Populating the buffer in one call takes no fault at all: measured in a VM, 64 MiB then fill in
@@ -131,11 +129,10 @@ bool read_file(const std::string& path, std::string& bytes, FileError& error)
     size_t size = 0;
     int fd = open_for_reading(path, size, error);
     if (fd < 0) return false;
-    // One buffer of the file's size, read in place: no growing copies of a large package. Room for an
-    // appended section, so that items.ltx is not copied again to grow by one.
+    // One buffer of the file's size, read in place: no growing copies of a large package.
     std::string content;
     try {
-        content.reserve(size + APPEND_ROOM);
+        content.reserve(size);
         prepare_large_buffer(content);
         content.resize(size);
     } catch (const std::exception&) {  // bad_alloc or length_error: the file does not fit in memory

@@ -67,11 +67,17 @@ static size_t count_of(const std::string& text, const std::string& part)
     return count;
 }
 
+// The trade file as the command writes it.
+static std::string with_item(const std::string& text, const char* relative_path, const std::string& name)
+{
+    return spliced_text(text, trade_file_with_item(text, relative_path, name).splices);
+}
+
 TEST(traders_test, every_list_of_the_stock_trade_files_gets_one_line)
 {
     for (const TradeFile& file : TRADE_FILES) {
         SCOPED_TRACE(file.stock_name);
-        const std::string text = trade_file_with_item(stock_source(file.stock_name), file.relative_path, "Tasty Bun").text;
+        const std::string text = with_item(stock_source(file.stock_name), file.relative_path, "Tasty Bun");
         EXPECT_EQ(count_of(text, "tasty_bun = "), file.lists.size());
         EXPECT_EQ(remove_item_lines(text, file, "tasty_bun"), stock_source(file.stock_name));
     }
@@ -80,9 +86,8 @@ TEST(traders_test, every_list_of_the_stock_trade_files_gets_one_line)
 TEST(traders_test, later_item_stands_above_the_earlier_one)
 {
     const TradeFile& dolg = TRADE_FILES[2];
-    const std::string text = trade_file_with_item(
-        trade_file_with_item(stock_source(dolg.stock_name), dolg.relative_path, "Tasty Bun").text, dolg.relative_path,
-        "Rye Cake").text;
+    const std::string text =
+        with_item(with_item(stock_source(dolg.stock_name), dolg.relative_path, "Tasty Bun"), dolg.relative_path, "Rye Cake");
     EXPECT_NE(text.find("[supplies_start]\r\nrye_cake = 10, 0.5\r\ntasty_bun = 10, 0.5\r\n"), std::string::npos);
     EXPECT_EQ(remove_item_lines(remove_item_lines(text, dolg, "rye_cake"), dolg, "tasty_bun"),
               stock_source(dolg.stock_name));
@@ -94,7 +99,7 @@ TEST(traders_test, a_missing_list_skips_only_its_own_line)
     const std::string renamed = "[supplies_after_brian]";
     barman.replace(barman.find("[supplies_after_brain]"), renamed.size(), renamed);
 
-    const std::string after = trade_file_with_item(barman, TRADE_FILES[0].relative_path, "Tasty Bun").text;
+    const std::string after = with_item(barman, TRADE_FILES[0].relative_path, "Tasty Bun");
     TradeFile barman_without_list = TRADE_FILES[0];
     barman_without_list.lists.erase(barman_without_list.lists.begin() + 3);
     EXPECT_EQ(count_of(after, "tasty_bun = "), 6u);
@@ -105,7 +110,7 @@ TEST(traders_test, lines_go_in_at_each_header_line_end_in_one_pass)
 {
     // Adjacent headers, one ended by a lone LF, one on the last line without a line end.
     const std::string text = "[barman_generic_buy]\n[supplies_start]\r\n[barman_after_brain_sell]";
-    EXPECT_EQ(trade_file_with_item(text, TRADE_FILES[0].relative_path, "Pie").text,
+    EXPECT_EQ(with_item(text, TRADE_FILES[0].relative_path, "Pie"),
               "[barman_generic_buy]\r\npie = 0.3, 0.1\n"
               "[supplies_start]\r\npie = 10, 0.5\r\n"
               "[barman_after_brain_sell]\r\npie = 1, 3");
