@@ -5,6 +5,7 @@
 #include "check/string_tables.h"
 #include "commands/command_outcome.h"
 #include "gamedata/game_directory.h"
+#include "gamedata/game_lock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -259,6 +260,7 @@ GameCheck check_game(const std::string& game_directory)
         check.failure = INSTALL_DIRECTORY_MISSING;
         return check;
     }
+    recover_unless_busy(game_directory);  // a commit killed half-way must not be checked as the game
     const std::vector<StoredRecord> records = read_item_records(game_directory);
     GameCheck check = checked_files(game_directory, records);
     if (check.checked) check.crash = read_crash_report(game_directory, records);

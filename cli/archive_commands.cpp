@@ -8,6 +8,7 @@
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_files.h"
 #include "gamedata/game_language.h"
+#include "gamedata/game_lock.h"
 #include "model/item_text_rules.h"
 #include "package/package_format.h"
 
@@ -165,6 +166,7 @@ int game_files_command(const CommandLine& line, std::ostream& out, std::ostream&
 {
     const std::optional<std::string> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
+    recover_unless_busy(*game_directory);  // a file an interrupted commit set aside is the game's
     GameFiles files = open_game_files(*game_directory);
     GameLanguage language;
     const std::optional<FileFailure> unreadable = read_game_language(files, language);

@@ -7,6 +7,7 @@
 #include "editor/logic/auto_debug_report.h"
 #include "gamedata/embedded_file_ids.h"
 #include "gamedata/game_directory.h"
+#include "gamedata/game_lock.h"
 #include "model/item_file.h"
 
 namespace {
@@ -55,6 +56,7 @@ int debug_command(const CommandLine& line, std::ostream& out, std::ostream& err)
     std::string message;
     const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
     if (!game_directory) err << message << " The model path is reported unresolved.\n";
+    else recover_unless_busy(*game_directory);  // the model an interrupted Install moved in is not the game's
     const bool model_exists =
         game_directory && game_file_exists(*game_directory, auto_debug_model_path(item.model));
     out << with_native_line_ends(auto_debug_report(form_of(item), model_exists));

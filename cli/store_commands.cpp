@@ -6,6 +6,7 @@
 
 #include "commands/recovery_commands.h"
 #include "commands/remove_command.h"
+#include "gamedata/game_lock.h"
 #include "gamedata/item_store.h"
 
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err)
@@ -16,7 +17,7 @@ std::optional<std::string> existing_game_directory(const CommandLine& line, std:
         err << message << "\n";
         return std::nullopt;
     }
-    if (game_directory->empty() || !path_exists(native_path(*game_directory))) {
+    if (game_directory->empty() || !directory_exists(native_path(*game_directory))) {
         err << INSTALL_DIRECTORY_MISSING << "\n";
         return std::nullopt;
     }
@@ -39,6 +40,7 @@ int list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     const std::optional<std::string> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
+    recover_unless_busy(*game_directory);  // a Cook killed half-way must not list its item
     for (const StoredRecord& stored : read_item_records(*game_directory)) out << record_list_line(stored.record) << "\n";
     return EXIT_DONE;
 }

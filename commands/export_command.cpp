@@ -1,6 +1,7 @@
 #include "commands/export_command.h"
 
 #include "gamedata/game_directory.h"
+#include "gamedata/game_lock.h"
 #include "model/item_text_rules.h"
 #include "package/package_format.h"
 
@@ -51,6 +52,7 @@ CommandOutcome write_export_pair(const FoodItem& item, const ExportChoices& choi
     if (std::optional<std::string> refusal = export_refusal(item, choices.author, choices.website))
         return refused(*refusal);
 
+    if (!game_directory.empty()) recover_unless_busy(game_directory);  // attach the game's files, not a half commit
     const std::string model_path = MESHES_DIRECTORY + item.model;
     const std::optional<std::string> hud_model_path = hud_model_relative_path(item.model);
     if (choices.with_model) {

@@ -1,6 +1,7 @@
 #include "commands/install_command.h"
 
 #include "commands/command_language.h"
+#include "commands/command_lock.h"
 #include "commands/item_addition.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
@@ -36,6 +37,10 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
 {
     const FoodItem item = package_item(package);
     if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);
+    // Under the lock, and with an interrupted commit rolled back first: it may have set a
+    // configuration file aside.
+    FileLock lock;
+    if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_INSTALLED, lock)) return *stop;
     // The game's own files come from where the game reads them: loose, else its archives. The installer
     // carries no stock files, and a partial loose file would hide the game's own.
     GameFiles view = open_game_files(game_directory);
@@ -53,11 +58,14 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
         if (!path_exists(file->path))
             return refused("The game's configuration files are not unpacked: '" + file->path +
                            "' is missing. Nothing was installed.");
-    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_installed(*failure);
 
     for (ConfigurationFile& file : files)
         if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
+    if (!lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
+        if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_INSTALLED)) return *stop;
+        return install_package_into_game(game_directory, package);
+    }
     FilePlan plan;
     // Loose copies of the archives' files may be the first files of their folders.
     for (const std::string& directory : game_directories(language))

@@ -1,6 +1,7 @@
 #include "commands/recovery_commands.h"
 
 #include "commands/command_language.h"
+#include "commands/command_lock.h"
 #include "gamedata/item_store.h"
 #include "gamedata/stand_in_guard.h"
 #include "gamedata/stock_files.h"
@@ -58,17 +59,15 @@ void take_records_away(FilesNotDone& not_done, const std::string& game_directory
     not_done.commit(game_directory, plan, "deleted");
 }
 
-// What both do first: the directory must exist, the game's language be known and an interrupted
-// commit be undone; else the outcome that stops them.
-std::optional<CommandOutcome> start(const std::string& game_directory, const char* not_done, GameFiles& view,
-                                    std::string& language)
+// What both do first: the directory must exist, the game be locked (see lock_for_change) with an
+// interrupted commit undone, and the game's language be known; else the outcome that stops them.
+std::optional<CommandOutcome> start(const std::string& game_directory, const char* not_done, FileLock& lock,
+                                    GameFiles& view, std::string& language)
 {
     if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
+    if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, not_done, lock)) return stop;
     view = open_game_files(game_directory);
-    if (std::optional<CommandOutcome> stop = read_command_language(view, not_done, language)) return stop;
-    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory))
-        return not_written(not_done, *failure);
-    return std::nullopt;
+    return read_command_language(view, not_done, language);
 }
 
 }  // namespace
@@ -78,10 +77,15 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
     static const char* const NOT_RESET = "The game items were not reset";
     GameFiles view;
     std::string language;
-    if (std::optional<CommandOutcome> stop = start(game_directory, NOT_RESET, view, language)) return *stop;
+    FileLock lock;
+    if (std::optional<CommandOutcome> stop = start(game_directory, NOT_RESET, lock, view, language)) return *stop;
     std::optional<FileFailure> unreadable;
     if (std::optional<std::string> blocked = stand_in_blocked_path(view, language, true, unreadable))
         return refused(std::string(NOT_RESET) + ": " + stand_in_refusal_reason(*blocked));
+    if (!lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
+        if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_RESET)) return *stop;
+        return reset_stock_files(game_directory);
+    }
 
     // Each file from the game's own copy the store kept, else the archives' copy, else the embedded one
     // (which the guard above allows only where it is no real game, and which is English only).
@@ -118,7 +122,8 @@ CommandOutcome delete_stock_files(const std::string& game_directory)
 {
     GameFiles view;
     std::string language;
-    if (std::optional<CommandOutcome> stop = start(game_directory, "The local content was not deleted", view, language))
+    FileLock lock;
+    if (std::optional<CommandOutcome> stop = start(game_directory, "The local content was not deleted", lock, view, language))
         return *stop;
 
     FilesNotDone not_done;

@@ -1,21 +1,23 @@
 #include "commands/remove_command.h"
 
+#include "commands/command_lock.h"
 #include "gamedata/game_directory.h"
+
+static const char* const NOT_REMOVED = "The item was not removed";
 
 static std::string full_path(const std::string& game_directory, const std::string& relative_path)
 {
     return native_path(game_directory + relative_path);
 }
 
-CommandOutcome remove_stored_item(const std::string& game_directory, const StoredRecord& stored)
+// The removal itself, under the lock, from a record read under it.
+static CommandOutcome remove_locked(const std::string& game_directory, const StoredRecord& stored)
 {
     const std::string& name = stored.record.name;
     auto not_removed = [&](const FileFailure& failure) {
         return failed(failure, "'" + name + "' was not removed: " + could_not_be("written", failure) +
                                    " Nothing was changed.");
     };
-    if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory)) return not_removed(*failure);
-
     RemovalPlan removal = plan_item_removal(stored.record, stored.relative_path, read_removal_inputs(game_directory, stored));
     if (!removal.changed_file.empty())
         return refused("'" + name + "' cannot be removed automatically: '" +
@@ -33,10 +35,22 @@ CommandOutcome remove_stored_item(const std::string& game_directory, const Store
     return completed("'" + name + "' was removed.");
 }
 
+CommandOutcome remove_stored_item(const std::string& game_directory, const StoredRecord& stored)
+{
+    FileLock lock;
+    if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_REMOVED, lock)) return *stop;
+    // The record was read before the lock: another program, or the recovery, may have taken it away.
+    for (const StoredRecord& now : read_item_records(game_directory))
+        if (now.relative_path == stored.relative_path) return remove_locked(game_directory, now);
+    return refused("'" + stored.record.name + "' is no longer in the game. Nothing was changed.");
+}
+
 CommandOutcome remove_item_named(const std::string& game_directory, const std::string& name)
 {
+    FileLock lock;
+    if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_REMOVED, lock)) return *stop;
     for (const StoredRecord& stored : read_item_records(game_directory))
-        if (stored.record.name == name) return remove_stored_item(game_directory, stored);
+        if (stored.record.name == name) return remove_locked(game_directory, stored);
     return refused("No item named '" + name + "' was cooked or installed into this game by Simmerlok "
                    "(simmerlok-cli list shows the ones that were).");
 }

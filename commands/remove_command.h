@@ -6,9 +6,12 @@
 
 #include <string>
 
-// Takes the item of stored out of the game directory in one commit (see item_removal.h), after
-// rolling back any commit a killed process left. Nothing is changed unless it is all done.
+// Takes the item of stored out of the game directory in one commit (see item_removal.h), under the
+// game's lock, after rolling back any commit a killed process left. stored may have been read before
+// (the editor's list): its record is read again under the lock, and the removal refused when it is
+// gone. Nothing is changed unless it is all done.
 CommandOutcome remove_stored_item(const std::string& game_directory, const StoredRecord& stored);
 
-// The same for the newest record of the item called name; refused when no record has that name.
+// The same for the newest record of the item called name, looked for under the lock; refused when no
+// record has that name.
 CommandOutcome remove_item_named(const std::string& game_directory, const std::string& name);

@@ -1,6 +1,7 @@
 #include "remove_item_dialog.h"
 
 #include "commands/remove_command.h"
+#include "gamedata/game_lock.h"
 #include "game_directory_prompt.h"
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
@@ -17,6 +18,7 @@ struct RemoveItemState {
 
 static void fill_record_list(HWND dialog, RemoveItemState& state)
 {
+    recover_unless_busy(state.game_directory);  // a Cook killed half-way must not list its item
     state.records = read_item_records(state.game_directory);
     SendDlgItemMessageA(dialog, IDC_RECORD_LIST, LB_RESETCONTENT, 0, 0);
     for (const StoredRecord& stored : state.records)

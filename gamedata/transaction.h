@@ -12,8 +12,9 @@
 //   plan.changes.back().hidden_counts = true;      // refuse a hidden or system target (attachments)
 //   plan.changes.back().keep_original_as = path;    // the target's previous bytes go there, not away
 //   if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) ... report it
-// Every command that writes under a game directory calls recover_interrupted_commit first, and both
-// programs call it on start. How a commit goes and what its journal holds: transaction.cpp.
+// Every command that writes under a game directory holds the game's lock (game_lock.h) and calls
+// recover_interrupted_commit under it first. How a commit goes and what its journal holds:
+// transaction.cpp.
 #pragma once
 
 #include "platform/os.h"

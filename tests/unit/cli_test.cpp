@@ -4,6 +4,7 @@
 #include "game_discovery.h"
 
 #include "commit_stop.h"
+#include "gamedata/game_lock.h"
 #include "gamedata/transaction.h"
 #include "model/item_file.h"
 #include "package/package_format.h"
@@ -494,9 +495,74 @@ TEST_F(cli_test, list_and_remove_work_on_the_items_simmerlok_put_into_the_game)
     EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx"), "[bread]");
     EXPECT_EQ(cli({"list", "--game", game.path()}).out, "");
 
-    const CliRun no_game = cli({"list", "--game", game.path() + "/missing"});
-    EXPECT_EQ(no_game.status, 1);
-    EXPECT_EQ(no_game.err, "The install directory does not exist.\n");
+    for (const std::string& not_a_game : {game.path() + "/missing", game.file("\\gamedata\\config\\misc\\items.ltx")}) {
+        const CliRun no_game = cli({"list", "--game", not_a_game});
+        EXPECT_EQ(no_game.status, 1);
+        EXPECT_EQ(no_game.err, "The install directory does not exist.\n");
+    }
+}
+
+// A Cook of "B" stopped half-way: items.ltx set aside as ~2 (its new bytes still in ~1) and the
+// record of B already moved in.
+static void write_interrupted_cook_of_b(const TempDirectory& game)
+{
+    const std::string misc = "\\gamedata\\config\\misc\\";
+    const std::string record = "\\gamedata\\simmerlok\\items\\b-3e23e8160039.ltx";
+    game.write(misc + "~2", game.read(misc + "items.ltx"));
+    std::filesystem::remove(game.file(misc + "items.ltx"));
+    game.write(misc + "~1", "[bread]\r\n[b]\r\n");
+    game.write(record, "[item]\r\nname = B\r\nid = b\r\nwhen = 2026-12-12 10:00:00\r\nhow = cooked\r\n"
+                       "[items_ltx]\r\n|\r\n|[b]\r\n|\r\n");
+    game.write(JOURNAL_FILE, "simmerlok journal\nfile\t" + game.file(misc + "items.ltx") + "\t" +
+                                 game.file(misc + "~1") + "\t" + game.file(misc + "~2") + "\nfile\t" +
+                                 game.file(record) + "\t" + game.file("\\gamedata\\simmerlok\\items\\~1") + "\t\n");
+}
+
+TEST_F(cli_test, list_remove_and_install_roll_back_an_interrupted_commit_before_they_look)
+{
+    TempDirectory game;
+    write_stock_game(game);
+    const std::string stock_items = game.read("\\gamedata\\config\\misc\\items.ltx");
+    write_interrupted_cook_of_b(game);
+    const CliRun listed = cli({"list", "--game", game.path()});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "");  // B's record went with the rolled-back Cook
+    EXPECT_FALSE(game.exists(JOURNAL_FILE));
+
+    write_interrupted_cook_of_b(game);
+    const CliRun removed = cli({"remove", "B", "--game", game.path()});
+    EXPECT_EQ(removed.status, 1);
+    EXPECT_EQ(removed.err, "No item named 'B' was cooked or installed into this game by Simmerlok "
+                           "(simmerlok-cli list shows the ones that were).\n");
+    EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx"), stock_items);
+
+    write_interrupted_cook_of_b(game);  // items.ltx stands aside: Install must not call it missing
+    const CliRun installed = cli({"install", write_package("pie.zpk", pie_item(), {}), "--game", game.path()});
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    EXPECT_EQ(installed.out, "Installation Completed.\n");
+    EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx").substr(0, stock_items.size()), stock_items);
+    EXPECT_EQ(cli({"list", "--game", game.path()}).out.substr(0, 13), "Pie (installe");
+}
+
+TEST_F(cli_test, a_command_waits_for_another_programs_lock_then_refuses_changing_nothing)
+{
+    TempDirectory game, scratch;
+    write_stock_game(game);
+    files.write("/pie.item", PIE_ITEM_FILE);
+    const auto before = game.tree();
+    StartedProcess holder = hold_lock_in_new_process(game.file(GAME_LOCK_FILE), 25000, scratch);
+    const std::vector<std::vector<std::string>> commands = {
+        {"cook", path("pie.item"), "--traders", "--game", game.path()},
+        {"remove", "Pie", "--game", game.path()},
+    };
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(arguments[0]);
+        const CliRun run = cli(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, game_busy_message(game.path()) + "\n");
+        expect_same_tree(game.tree(), before);
+    }
+    EXPECT_EQ(wait_for_process(holder), 0);
 }
 
 TEST_F(cli_test, reset_and_delete_local_need_yes_then_act_on_the_six_files)
