@@ -12,7 +12,7 @@ JOBS=$(nproc)
 echo "=== Windows build ==="
 export WINDOWS_BUILD="$ROOT/build/windows"
 cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DSIMMERLOK_NATIVE_BUILD="$ROOT/build/native" >/dev/null
 cmake --build "$WINDOWS_BUILD" -j "$JOBS"
 
 echo "=== native unit tests ==="

@@ -1,6 +1,7 @@
 // The store as a player meets it: Cook and Install keep what they replace, Remove Item takes one item
 // out again, Reset puts back the game's own files, and stand-in files never reach a real game.
 #include "editor_session.h"
+#include "gamedata/game_lock.h"
 #include "gamedata/traders.h"
 #include "package/package_format.h"
 #include "pair_install.h"
@@ -60,9 +61,9 @@ protected:
     }
 
     // Installs an item whose package replaces the icon sheet and the game's own ak74 model; the
-    // installer's last box is titled title and says message.
+    // installer's last box is titled title and says message, within timeout_ms.
     void install_rye_loaf(const TempDirectory& export_directory, const std::string& title = "Success",
-                          const std::string& message = "Installation Completed.")
+                          const std::string& message = "Installation Completed.", int timeout_ms = UI_TIMEOUT_MS)
     {
         FoodItem item = pie_item();
         item.name = "Rye Loaf";
@@ -77,7 +78,7 @@ protected:
         scramble_package(package);
         export_directory.write("\\Rye.zpk", package);
         ASSERT_TRUE(CopyFileA(INSTALLER.c_str(), export_directory.file("\\Rye.exe").c_str(), FALSE));
-        EXPECT_EQ(install_pair(export_directory.file("\\Rye.exe"), export_directory.path(), title), message);
+        EXPECT_EQ(install_pair(export_directory.file("\\Rye.exe"), export_directory.path(), title, timeout_ms), message);
     }
 
     HWND open_remove_item() { return open_dialog(IDM_REMOVE_ITEM, "Remove Item"); }
@@ -189,6 +190,36 @@ TEST_F(item_store_ui_test, a_damaged_archive_stops_install_and_cook_with_nothing
     start_editor();
     cook("Apple Pie", "Error", "The item was not cooked: " + unreadable);
     EXPECT_EQ(game.tree(), before);
+}
+
+// The editor's Cook and the installer's Install while another program (this test) holds the game's
+// lock: each waits its 10 seconds, then refuses and changes nothing; once the lock is free, Cook works.
+TEST_F(item_store_ui_test, cook_and_install_wait_for_another_programs_lock_then_refuse)
+{
+    const int past_the_wait_ms = static_cast<int>(GAME_LOCK_WAIT_MILLISECONDS) + 20000;
+    put_players_game();
+    const auto before = game.tree();
+    FileLock held;
+    FileError error;
+    ASSERT_TRUE(lock_game(game.path(), LockWait::not_at_all, held, error));
+    start_editor();
+    fill_item("Apple Pie");
+    HWND options = open_dialog(IDC_COOK, "Cook Options");
+    ASSERT_NE(options, nullptr);
+    set_checked(options, IDC_SUPPLY_TO_TRADERS, true);
+    click_button(options, IDC_COOK_NOW);
+    EXPECT_EQ(answer_message_box(editor, "Error", IDOK, past_the_wait_ms), game_busy_message(game.path()));
+    expect_same_tree(game.tree(), before);
+
+    TempDirectory export_directory;
+    install_rye_loaf(export_directory, "Error", game_busy_message(game.path()), past_the_wait_ms);
+    expect_same_tree(game.tree(), before);
+
+    held.release();
+    click_button(options, IDC_COOK_NOW);
+    EXPECT_EQ(answer_message_box(editor, "Success"), "Cooking completed.");
+    close_window(options);
+    ASSERT_TRUE(wait_for_window_closed(options));
 }
 
 TEST_F(item_store_ui_test, remove_is_refused_after_a_hand_edit_inside_the_items_block)

@@ -5,9 +5,10 @@
 #include "ui_driver.h"
 
 // Starts installer_path in directory (the folder holding its package), presses "Install", answers
-// the box titled title and closes the installer. The box's text, or empty when none came.
+// the box titled title (waiting up to timeout_ms) and closes the installer. The box's text, or empty
+// when none came.
 inline std::string install_pair(const std::string& installer_path, const std::string& directory,
-                                const std::string& title = "Success")
+                                const std::string& title = "Success", int timeout_ms = UI_TIMEOUT_MS)
 {
     RunningProgram installer;
     if (!start_program(installer_path, directory, installer)) {
@@ -20,7 +21,7 @@ inline std::string install_pair(const std::string& installer_path, const std::st
         return "";
     }
     click_button(window, IDC_INSTALL);
-    const std::string text = answer_message_box(installer, title);
+    const std::string text = answer_message_box(installer, title, IDOK, timeout_ms);
     close_window(window);
     DWORD exit_code = 0;
     EXPECT_TRUE(wait_for_exit(installer, exit_code)) << "the installer did not end";

@@ -208,9 +208,9 @@ std::string message_box_text(HWND box)
     return text;
 }
 
-std::string answer_message_box(const RunningProgram& program, const std::string& title, int button_id)
+std::string answer_message_box(const RunningProgram& program, const std::string& title, int button_id, int timeout_ms)
 {
-    HWND box = wait_for_window(program, "#32770", title);
+    HWND box = wait_for_window(program, "#32770", title, timeout_ms);
     if (!box) return std::string();
     std::string text = message_box_text(box);
     click_button(box, button_id);

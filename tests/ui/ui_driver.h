@@ -72,9 +72,10 @@ void press_escape_on(HWND control);
 // The text of a message box (its Static child that carries text).
 std::string message_box_text(HWND box);
 
-// Waits for a message box with this title, reads its text and answers it with button_id (IDOK,
-// IDCANCEL). Empty text when no box appeared. The box is gone when this returns.
-std::string answer_message_box(const RunningProgram& program, const std::string& title, int button_id = IDOK);
+// Waits up to timeout_ms for a message box with this title, reads its text and answers it with
+// button_id (IDOK, IDCANCEL). Empty text when no box appeared. The box is gone when this returns.
+std::string answer_message_box(const RunningProgram& program, const std::string& title, int button_id = IDOK,
+                               int timeout_ms = UI_TIMEOUT_MS);
 
 // A path of the build machine as a Windows program sees it: a Unix path ("/work/x") becomes the same
 // path on Wine's Z: drive ("Z:\work\x"); any other path is returned unchanged.

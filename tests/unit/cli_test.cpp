@@ -544,6 +544,52 @@ TEST_F(cli_test, list_remove_and_install_roll_back_an_interrupted_commit_before_
     EXPECT_EQ(cli({"list", "--game", game.path()}).out.substr(0, 13), "Pie (installe");
 }
 
+#ifdef _WIN32
+// The native simmerlok-cli and a Windows program under Wine on one game: each waits for the other's
+// lock, then refuses. The native side is started through the Unix shell, which Wine does not wait for.
+TEST_F(cli_test, native_and_wine_programs_exclude_each_other)
+{
+    const std::string native_build = NATIVE_BUILD;
+    if (native_build.empty() || !std::filesystem::exists(native_build + "/cli/simmerlok-cli"))
+        GTEST_SKIP() << "no native build given (SIMMERLOK_NATIVE_BUILD)";
+    TempDirectory game, scratch;
+    write_stock_game(game);
+    files.write("/pie.item", PIE_ITEM_FILE);
+    const auto before = game.tree();
+    const std::string unix_game = unix_path_under_wine(game.path());
+    auto unix_file = [&](const char* name) { return unix_path_under_wine(scratch.file(std::string("\\") + name)); };
+
+    {
+        SCOPED_TRACE("this Wine program holds the lock, the native simmerlok-cli waits");
+        FileLock held;
+        FileError error;
+        ASSERT_TRUE(lock_game(game.path(), LockWait::not_at_all, held, error));
+        ASSERT_TRUE(run_unix_program_under_wine(
+            "/bin/sh -c \"" + native_build + "/cli/simmerlok-cli cook " + unix_path_under_wine(path("pie.item")) +
+                " --traders --game " + unix_game + " 2>" + unix_file("err") + "; echo $? >" + unix_file("status") + "\"",
+            [&] { return scratch.exists("\\status") && !scratch.read("\\status").empty(); }));
+        EXPECT_EQ(scratch.read("\\status"), "1\n");
+        EXPECT_EQ(scratch.read("\\err"), game_busy_message(unix_game) + "\n");
+        expect_same_tree(game.tree(), before);
+    }
+    {
+        SCOPED_TRACE("a native program holds the lock, this Wine program waits");
+        ASSERT_TRUE(run_unix_program_under_wine(
+            "/bin/sh -c \"" + std::string(HOLD_LOCK_FILE_VARIABLE) + "=" + unix_game + "/gamedata/simmerlok.lock " +
+                HOLD_LOCK_SIGNAL_VARIABLE + "=" + unix_file("held") + " " + HOLD_LOCK_MS_VARIABLE + "=15000 " +
+                native_build + "/tests/unit/unit_tests --gtest_filter=lock_child.hold_lock >/dev/null\"",
+            [&] { return scratch.exists("\\held"); }));
+        const CliRun run = cli({"cook", path("pie.item"), "--traders", "--game", game.path()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, game_busy_message(game.path()) + "\n");
+        expect_same_tree(game.tree(), before);
+        FileLock after;  // the holder has ended before the game goes
+        FileError error;
+        EXPECT_TRUE(lock_game(game.path(), LockWait::up_to_the_limit, after, error));
+    }
+}
+#endif
+
 TEST_F(cli_test, a_command_waits_for_another_programs_lock_then_refuses_changing_nothing)
 {
     TempDirectory game, scratch;

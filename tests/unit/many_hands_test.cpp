@@ -12,6 +12,7 @@
 #include "stock_source.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -70,6 +71,15 @@ protected:
         return std::string();
     }
 
+    // What the command of hand i printed to the stream of that extension, with "\n" line ends (a
+    // Windows program prints "\r\n").
+    std::string printed(size_t i, const char* extension) const
+    {
+        std::string text = files.read("\\" + std::to_string(i) + extension);
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    }
+
     // Runs every hand at once and checks what each says it did against the game.
     void run_together(const std::vector<Hand>& hands)
     {
@@ -81,8 +91,7 @@ protected:
             const Hand& hand = hands[i];
             SCOPED_TRACE(hand.name);
             const int status = wait_for_process(started[i]);
-            const std::string out = files.read("\\" + std::to_string(i) + ".out");
-            const std::string err = files.read("\\" + std::to_string(i) + ".err");
+            const std::string out = printed(i, ".out"), err = printed(i, ".err");
             if (status == 0) {
                 EXPECT_EQ(out, hand.act == Act::cook      ? "Cooking completed.\n"
                                : hand.act == Act::install ? "Installation Completed.\n"

@@ -241,7 +241,7 @@ int run_test_in_new_process(const std::string& gtest_filter,
 
 #ifdef _WIN32
 // The Unix path of a Windows path when running under Wine; empty on Windows.
-static std::string unix_path_under_wine(const std::string& path)
+std::string unix_path_under_wine(const std::string& path)
 {
     using UnixFileName = char*(CDECL*)(const wchar_t*);
     auto unix_file_name = reinterpret_cast<UnixFileName>(
@@ -256,8 +256,7 @@ static std::string unix_path_under_wine(const std::string& path)
 #endif
 
 #ifdef _WIN32
-// Runs a Unix program under Wine, which starts it but does not wait for it: waits until done() holds.
-static bool run_unix_program_under_wine(std::string command_line, const std::function<bool()>& done)
+bool run_unix_program_under_wine(std::string command_line, const std::function<bool()>& done)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -266,7 +265,7 @@ static bool run_unix_program_under_wine(std::string command_line, const std::fun
         return false;
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
-    for (int waited = 0; waited < 30000 && !done(); waited += 20)
+    for (int waited = 0; waited < 60000 && !done(); waited += 20)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return done();
 }

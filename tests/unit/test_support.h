@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -99,6 +100,15 @@ StartedProcess start_test_in_new_process(const std::string& gtest_filter,
 
 // run_command, without waiting: its output streams go to the files out_path and err_path.
 StartedProcess start_command(const std::string& command_line, const std::string& out_path, const std::string& err_path);
+
+#ifdef _WIN32
+// The Unix path of a path as Wine maps it; empty when there is none.
+std::string unix_path_under_wine(const std::string& path);
+
+// Runs a Unix program (a full path, then its arguments) under Wine, which starts it but does not wait
+// for it or give its exit code: waits up to a minute until done() holds; false when it never did.
+bool run_unix_program_under_wine(std::string command_line, const std::function<bool()>& done);
+#endif
 
 // Makes link a symbolic link to the file target (both full paths). Under Wine, which cannot make one
 // through Win32, the system's ln makes it. False when the system allows none.
