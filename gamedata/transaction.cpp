@@ -2,7 +2,18 @@
  * missing directories and the journal that names every temporary and set-aside original; 3. swap:
  * each original renamed aside, each temporary renamed over its target; 4. mark the journal
  * committed; 5. clean up: the set-aside originals that are not kept, then the journal. A failure
- * before the mark undoes what was done.
+ * before the mark undoes what was done. The temporaries and the journal are flushed to the disk
+ * before the swap, and the folders of the renames and the mark before step 5, so that a power cut
+ * leaves a journal that recovery can act on and bytes that are whole.
+ *
+ * A target that is a link (a symbolic link, a junction, one of several names of a file) is never
+ * renamed: that would carry the link along, or under Wine its target. Its bytes are copied to the
+ * set-aside name in step 2 instead, and its temporary replaces the link itself (for a deletion an
+ * empty temporary, then deleted), so the link's target and the file's other names are never
+ * written, moved or deleted. Rolled back, it comes back as a plain file with its bytes.
+ *
+ * Temporary and set-aside names ("~<hex>" beside the target) are never a path of the plan nor an
+ * existing file: a model named "~1" is written where it belongs.
  *
  * The journal, \gamedata\simmerlok.journal: one record a line, fields split by tabs (neither
  * Windows nor the game's paths hold a tab). It is written whole beside itself and renamed into place,
@@ -13,16 +24,19 @@
  *   file	C:\...\misc\items.ltx	C:\...\misc\~1	C:\...\misc\~2
  *   file	C:\...\food\pie.ogf	C:\...\food\~1
  *   file	C:\...\misc\trade_dolg.ltx	C:\...\misc\~3	C:\...\simmerlok\originals\trade_dolg.ltx	keep
+ *   file	C:\...\misc\trade_barman.ltx	C:\...\misc\~4	C:\...\misc\~5	copy
  *   committed
  *
  * A directory record names a directory the commit made. A file record names the target, the
  * temporary that holds its new bytes (empty for a deletion), the name its original is renamed to
  * (empty when there was none) and, with "keep", that this set-aside original stays where it is once
- * committed (the store's copy, moved there instead of written). Rolling back needs no more: a
- * set-aside original that exists goes back over the target; a target that had no original and whose
- * temporary is gone was moved in, and is deleted; leftover temporaries are deleted; the directories
- * the commit made are removed when empty. Finishing a committed journal deletes the set-aside
- * originals that are not kept.
+ * committed (the store's copy, moved there instead of written); with "copy", that the target is a
+ * link whose bytes were copied there. Rolling back needs no more: a set-aside original that exists
+ * goes back over the target (a copy only once its temporary is gone, moved in; before that the link
+ * is untouched and the copy is deleted); a target that had no original and whose temporary is gone
+ * was moved in, and is deleted; leftover temporaries are deleted; the directories the commit made
+ * are removed when empty. Finishing a committed journal deletes the set-aside originals that are
+ * not kept.
  */
 #include "gamedata/transaction.h"
 
@@ -39,6 +53,7 @@ struct JournalFile {
     std::string temporary;  // empty for a deletion
     std::string aside;      // empty when the target had no original
     bool keep = false;      // the set-aside original stays once committed
+    bool copy = false;      // the target is a link: aside holds a copy of its bytes, the target is not renamed
 };
 
 struct Journal {
@@ -50,13 +65,15 @@ struct Journal {
 const char* const JOURNAL_HEADER = "simmerlok journal";
 const char* const COMMITTED = "committed";
 const char* const KEEP = "keep";
+const char* const COPY = "copy";
 
 std::string journal_text(const Journal& journal)
 {
     std::string text = std::string(JOURNAL_HEADER) + "\n";
     for (const std::string& directory : journal.directories) text += "directory\t" + directory + "\n";
     for (const JournalFile& file : journal.files)
-        text += "file\t" + file.target + "\t" + file.temporary + "\t" + file.aside + (file.keep ? "\tkeep" : "") + "\n";
+        text += "file\t" + file.target + "\t" + file.temporary + "\t" + file.aside +
+                (file.keep ? std::string("\t") + KEEP : "") + (file.copy ? std::string("\t") + COPY : "") + "\n";
     return text;
 }
 
@@ -81,8 +98,13 @@ std::optional<Journal> parse_journal(const std::string& text)
     for (const std::string& line : lines) {
         std::vector<std::string> fields = split_fields(line);
         if (fields[0] == "directory" && fields.size() == 2) journal.directories.push_back(fields[1]);
-        if (fields[0] == "file" && (fields.size() == 4 || (fields.size() == 5 && fields[4] == KEEP)))
-            journal.files.push_back({fields[1], fields[2], fields[3], fields.size() == 5});
+        if (fields[0] == "file" && fields.size() >= 4) {
+            const std::vector<std::string> flags(fields.begin() + 4, fields.end());
+            const bool keep = std::count(flags.begin(), flags.end(), KEEP) != 0;
+            const bool copy = std::count(flags.begin(), flags.end(), COPY) != 0;
+            if (flags.size() == size_t{keep} + size_t{copy})
+                journal.files.push_back({fields[1], fields[2], fields[3], keep, copy});
+        }
         if (fields[0] == COMMITTED) journal.committed = true;
     }
     return journal;
@@ -102,10 +124,13 @@ std::optional<FileFailure> undo(const Journal& journal)
     for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) {
         const JournalFile& file = *it;
         bool restored = true;
-        if (!file.aside.empty() && path_exists(file.aside)) {
+        const bool moved_in = !file.temporary.empty() && !path_exists(file.temporary);
+        if (file.copy) {
+            if (moved_in && path_exists(file.aside)) restored = move_file(file.aside, file.target, true, error);
+            else if (path_exists(file.aside)) delete_file(file.aside);
+        } else if (!file.aside.empty() && path_exists(file.aside)) {
             restored = move_file(file.aside, file.target, true, error);
-        } else if (file.aside.empty() && !file.temporary.empty() && !path_exists(file.temporary) &&
-                   path_exists(file.target)) {
+        } else if (file.aside.empty() && moved_in && path_exists(file.target)) {
             restored = delete_file(file.target, error);  // moved in where nothing was
         }
         if (!restored && !first_failure) first_failure = FileFailure{file.target, error};
@@ -127,7 +152,14 @@ void finish(const Journal& journal)
     }
 }
 
-// A free "~<hex>" name beside path that no other record of this commit has taken.
+// The folder of a full path.
+std::string parent_of(const std::string& path)
+{
+    return path.substr(0, path.find_last_of("\\/"));
+}
+
+// A free "~<hex>" name beside path that is no path of the plan and that no other record of this
+// commit has taken (reserved holds both).
 bool reserve_name(const std::string& path, std::set<std::string>& reserved, std::string& name, FileError& error)
 {
     bool found = try_temporary_names(path, name, error, [&](const std::string& candidate) {
@@ -141,11 +173,16 @@ bool reserve_name(const std::string& path, std::set<std::string>& reserved, std:
     return found;
 }
 
-bool write_journal(const std::string& path, const Journal& journal, FileError& error)
+// Writes the journal beside itself and renames it in, each on the disk before the next step.
+bool write_journal(const std::string& path, const Journal& journal, std::set<std::string>& reserved,
+                   FileError& error)
 {
     std::string temporary;
-    if (!write_temporary_beside(path, journal_text(journal), temporary, error)) return false;
-    if (move_file(temporary, path, false, error)) return true;
+    if (!reserve_name(path, reserved, temporary, error) || !create_new_file(temporary, journal_text(journal), error))
+        return false;
+    if (flush_file(temporary, error) && move_file(temporary, path, false, error) &&
+        flush_directory(parent_of(path), error))
+        return true;
     delete_file(temporary);
     return false;
 }
@@ -154,12 +191,6 @@ std::optional<std::string> journal_path(const std::string& game_directory)
 {
     if (game_directory.empty()) return std::nullopt;
     return game_path(game_directory, JOURNAL_FILE);
-}
-
-// The journal's directory, as a full path.
-std::string parent_of(const std::string& path)
-{
-    return path.substr(0, path.find_last_of("\\/"));
 }
 
 // Undoes a commit that stopped before its end; the failure that stopped it is what is reported.
@@ -200,60 +231,94 @@ std::optional<FileFailure> start_journal(const std::string& journal, const FileP
         record.directories.push_back(directory);
     }
 
-    std::set<std::string> reserved;
+    // Every path the plan writes or keeps is taken before any temporary is named.
+    std::set<std::string> reserved = {journal};
+    for (const FileChange* change : changes) {
+        reserved.insert(change->path);
+        if (!change->keep_original_as.empty()) reserved.insert(change->keep_original_as);
+    }
+    std::set<std::string> kept;  // keep_original_as paths given to a record
     for (size_t i = 0; i < changes.size() && !failure; ++i) {
         const FileChange& change = *changes[i];
-        JournalFile file{change.path, "", "", false};
-        bool named = change.remove || reserve_name(change.path, reserved, file.temporary, error);
-        if (named && path_exists(change.path)) {
+        const bool exists = path_exists(change.path);
+        JournalFile file{change.path, "", "", false, exists && is_linked_file(change.path)};
+        // A link is replaced by its temporary even to be deleted.
+        bool named = (change.remove && !file.copy) || reserve_name(change.path, reserved, file.temporary, error);
+        if (named && exists) {
             file.keep = !change.keep_original_as.empty() && !path_exists(change.keep_original_as) &&
-                        reserved.insert(change.keep_original_as).second;
+                        kept.insert(change.keep_original_as).second;
             if (file.keep) file.aside = change.keep_original_as;
             else named = reserve_name(change.path, reserved, file.aside, error);
         }
         if (!named) failure = FileFailure{change.path, error};
         else record.files.push_back(file);
     }
-    if (!failure && !write_journal(journal, record, error)) failure = FileFailure{journal, error};
+    if (!failure && !write_journal(journal, record, reserved, error)) failure = FileFailure{journal, error};
     if (failure) remove_directories(record.directories);
     return failure;
 }
 
-// Step 2: every new content in its temporary beside its target.
+// Step 2: every new content in its temporary beside its target, then a copy of each linked original
+// at its set-aside name, read a piece at a time; each on the disk before anything is renamed.
 std::optional<FileFailure> write_temporaries(const std::vector<const FileChange*>& changes, const Journal& record)
 {
     FileError error;
     for (size_t i = 0; i < changes.size(); ++i) {
-        if (!changes[i]->remove && !create_new_file(record.files[i].temporary, change_content(*changes[i]), error))
-            return FileFailure{changes[i]->path, error};
+        const JournalFile& file = record.files[i];
+        if (!file.temporary.empty() &&
+            (!create_new_file(file.temporary, change_content(*changes[i]), error) || !flush_file(file.temporary, error)))
+            return FileFailure{file.target, error};
+        if (!file.copy) continue;
+        bool unreadable = false;
+        const ByteSource original = [&](const ByteSink& write, FileError& read_error) {
+            bool written = true;
+            const bool read = read_file_in_chunks(file.target, read_error, [&](std::string_view piece) {
+                return written = write(piece);
+            });
+            unreadable = !read && written;
+            return read;
+        };
+        if (!create_new_file(file.aside, original, error) || !flush_file(file.aside, error))
+            return FileFailure{unreadable ? file.target : file.aside, error};
     }
     return std::nullopt;
 }
 
 void (*rename_hook)(int renames) = nullptr;
 
-// Step 3: each original renamed aside, each temporary renamed over its target.
-std::optional<FileFailure> swap_files(const Journal& record)
+// Step 3: each original renamed aside, each temporary renamed over its target (over a link, in its
+// place; a linked target to delete goes only then); then the folders of the renames on the disk.
+std::optional<FileFailure> swap_files(const std::vector<const FileChange*>& changes, const Journal& record)
 {
     FileError error;
     int renames = 0;
-    auto rename = [&](const std::string& from, const std::string& to) {
-        if (!move_file(from, to, false, error)) return false;
+    auto rename = [&](const std::string& from, const std::string& to, bool replace) {
+        if (!move_file(from, to, replace, error)) return false;
         if (rename_hook) rename_hook(++renames);
         return true;
     };
-    for (const JournalFile& file : record.files) {
-        if (!file.aside.empty() && !rename(file.target, file.aside)) return FileFailure{file.target, error};
-        if (!file.temporary.empty() && !rename(file.temporary, file.target)) return FileFailure{file.target, error};
+    std::set<std::string> folders;
+    for (size_t i = 0; i < record.files.size(); ++i) {
+        const JournalFile& file = record.files[i];
+        if (!file.copy && !file.aside.empty() && !rename(file.target, file.aside, false))
+            return FileFailure{file.target, error};
+        if (!file.temporary.empty() && !rename(file.temporary, file.target, file.copy))
+            return FileFailure{file.target, error};
+        if (file.copy && changes[i]->remove && !delete_file(file.target, error)) return FileFailure{file.target, error};
+        folders.insert(parent_of(file.target));
+        if (!file.aside.empty()) folders.insert(parent_of(file.aside));
     }
+    for (const std::string& folder : folders)
+        if (!flush_directory(folder, error)) return FileFailure{folder, error};
     return std::nullopt;
 }
 
-// Step 4: from here on, recovery finishes the commit instead of undoing it.
+// Step 4: from here on, recovery finishes the commit instead of undoing it. The mark is on the disk
+// before step 5 deletes anything that undoing would need.
 std::optional<FileFailure> mark_committed(const std::string& journal)
 {
     FileError error;
-    if (append_file(journal, std::string(COMMITTED) + "\n", error)) return std::nullopt;
+    if (append_file(journal, std::string(COMMITTED) + "\n", error) && flush_file(journal, error)) return std::nullopt;
     return FileFailure{journal, error};
 }
 
@@ -324,7 +389,7 @@ std::optional<FileFailure> commit_plan(const std::string& game_directory, const 
     Journal record;
     if (std::optional<FileFailure> failure = start_journal(*journal, plan, changes, record)) return failure;
     std::optional<FileFailure> failure = write_temporaries(changes, record);
-    if (!failure) failure = swap_files(record);
+    if (!failure) failure = swap_files(changes, record);
     if (!failure) failure = mark_committed(*journal);
     if (failure) return abandon(*journal, record, *failure);
     finish(record);

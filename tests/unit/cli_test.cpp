@@ -544,6 +544,69 @@ TEST_F(cli_test, list_remove_and_install_roll_back_an_interrupted_commit_before_
     EXPECT_EQ(cli({"list", "--game", game.path()}).out.substr(0, 13), "Pie (installe");
 }
 
+// A mod manager's links in the game: items.ltx and a model that are hard or symbolic links to the
+// manager's own copies. Cook, Install and Remove replace each link with a plain file and keep its
+// bytes in the store by copying; the manager's copies are never written, moved or deleted, and Reset
+// gives back the player's bytes even once the manager's copy is gone.
+TEST_F(cli_test, linked_game_files_become_plain_files_and_the_linked_copies_never_change)
+{
+    const char* const items = "\\gamedata\\config\\misc\\items.ltx";
+    const char* const model = "\\gamedata\\meshes\\food\\pie.ogf";
+    for (const bool symbolic : {false, true}) {
+        SCOPED_TRACE(symbolic ? "symbolic links" : "hard links");
+        TempDirectory game, manager;
+        write_stock_game(game);
+        game.write("\\fsgame.ltx", "");  // a real game: Reset may not fall back on the stand-ins
+        const std::string players_items = game.read(items) + "\r\n; the player's own line";
+        manager.write("\\items.ltx", players_items);
+        manager.write("\\pie.ogf", "the manager's model");
+        game.make_directory("\\gamedata\\meshes\\food");
+        for (const auto& [copy, game_file] : {std::pair{manager.file("\\items.ltx"), game.file(items)},
+                                              std::pair{manager.file("\\pie.ogf"), game.file(model)}}) {
+            std::filesystem::remove(game_file);
+            std::error_code error;
+            if (symbolic) ASSERT_TRUE(make_symbolic_link(copy, game_file));
+            else std::filesystem::create_hard_link(copy, game_file, error);
+            ASSERT_FALSE(error) << error.message();
+        }
+        const auto manager_before = manager.tree();
+        const auto items_time = std::filesystem::last_write_time(manager.file("\\items.ltx"));
+
+        files.write("/tart.item", std::string(PIE_ITEM_FILE).replace(15, 3, "Tart"));
+        EXPECT_EQ(cli({"cook", path("tart.item"), "--traders", "--game", game.path()}).err, "");
+        EXPECT_EQ(cli({"install", write_package("pie.zpk", pie_item(), {&MODEL_BYTES, &HUD_MODEL_BYTES, nullptr}), "--game", game.path()}).err, "");
+        EXPECT_FALSE(is_linked_file(game.file(items)));
+        EXPECT_FALSE(is_linked_file(game.file(model)));
+        EXPECT_EQ(game.read(model), MODEL_BYTES);
+        expect_same_tree(manager.tree(), manager_before);
+        EXPECT_EQ(std::filesystem::last_write_time(manager.file("\\items.ltx")), items_time);
+
+        EXPECT_EQ(cli({"remove", "Pie", "--game", game.path()}).err, "");
+        EXPECT_EQ(cli({"remove", "Tart", "--game", game.path()}).err, "");
+        EXPECT_EQ(game.read(model), "the manager's model");  // its bytes, as a plain file
+        EXPECT_EQ(game.read(items), players_items);
+        expect_same_tree(manager.tree(), manager_before);
+
+        std::filesystem::remove(manager.file("\\items.ltx"));
+        EXPECT_EQ(cli({"reset", "--yes", "--game", game.path()}).err, "");
+        EXPECT_EQ(game.read(items), players_items);
+    }
+}
+
+// The commit's temporaries are named "~<hex>" beside their target; a model of such a name is one of
+// the plan's own paths and is written there, not taken for a temporary.
+TEST_F(cli_test, a_model_named_like_the_commits_temporary_installs_exactly)
+{
+    TempDirectory game;
+    write_stock_game(game);
+    FoodItem bun = pie_item();
+    bun.model = "food\\bun\\~1";
+    const CliRun run = cli({"install", write_package("bun.zpk", bun, {&MODEL_BYTES, &HUD_MODEL_BYTES, nullptr}), "--game", game.path()});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(game.read("\\gamedata\\meshes\\food\\bun\\~1"), MODEL_BYTES);
+    EXPECT_EQ(game.listing("\\gamedata\\meshes\\food\\bun"), "~1 ");
+}
+
 #ifdef _WIN32
 // The native simmerlok-cli and a Windows program under Wine on one game: each waits for the other's
 // lock, then refuses. The native side is started through the Unix shell, which Wine does not wait for.

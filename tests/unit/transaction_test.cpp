@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -18,6 +20,7 @@ namespace {
 using Tree = std::map<std::string, std::string>;
 
 const char* const GAME_VARIABLE = "SIMMERLOK_TEST_GAME";
+const char* const LINKED_VARIABLE = "SIMMERLOK_TEST_LINKED_PLAN";  // set: the child commits linked_plan
 
 // A game directory with a file to replace, a read-only file to replace, a file to delete and one
 // to keep.
@@ -139,12 +142,38 @@ TEST(transaction_test, path_over_259_characters_is_refused_before_writing)
     EXPECT_EQ(game.tree(), SAMPLE_BEFORE);
 }
 
-// Run only inside run_test_in_new_process: commits the sample plan on the directory it is given.
+// A mod manager's files outside the game, and the game's two links to them: hard.ltx a second
+// name of one, sym.ltx a symbolic link to the other. False when the system makes no links.
+bool write_linked_tree(const TempDirectory& game, const std::string& manager)
+{
+    std::filesystem::create_directories(manager);
+    std::ofstream(manager + "/hard.ltx", std::ios::binary) << "old hard";
+    std::ofstream(manager + "/sym.ltx", std::ios::binary) << "old sym";
+    game.make_directory("\\gamedata");
+    std::error_code error;
+    std::filesystem::create_hard_link(manager + "/hard.ltx", game.file("\\gamedata\\hard.ltx"), error);
+    return !error && make_symbolic_link(manager + "/sym.ltx", game.file("\\gamedata\\sym.ltx"));
+}
+
+// Two renames: a temporary over each link. hard.ltx's bytes are kept in the store, sym.ltx is deleted.
+FilePlan linked_plan(const std::string& game)
+{
+    FilePlan plan;
+    plan.directories = {native_path(game + "\\gamedata\\store")};
+    plan_write(plan, native_path(game + "\\gamedata\\hard.ltx"), "new hard");
+    plan.changes.back().keep_original_as = native_path(game + "\\gamedata\\store\\hard.ltx");
+    plan_delete(plan, native_path(game + "\\gamedata\\sym.ltx"));
+    return plan;
+}
+const int LINKED_MOVES = 2;
+
+// Run only inside run_test_in_new_process: commits the sample (or linked) plan on the directory it
+// is given.
 TEST(transaction_child, commit_sample_plan)
 {
     const char* game = std::getenv(GAME_VARIABLE);
     if (game == nullptr) GTEST_SKIP() << "runs only as the child of interrupted_commit_is_undone_by_recovery";
-    EXPECT_FALSE(commit_plan(game, sample_plan(game)));
+    EXPECT_FALSE(commit_plan(game, std::getenv(LINKED_VARIABLE) ? linked_plan(game) : sample_plan(game)));
 }
 
 TEST(transaction_test, interrupted_commit_is_undone_by_recovery_after_every_rename)
@@ -165,6 +194,42 @@ TEST(transaction_test, interrupted_commit_is_undone_by_recovery_after_every_rena
         std::optional<FileFailure> failure = recover_interrupted_commit(game.path());
         EXPECT_FALSE(failure) << failure->path << ": " << file_fault_reason(failure->error);
         EXPECT_EQ(game.tree(), SAMPLE_BEFORE);
+    }
+}
+
+// A linked target is never renamed: its bytes are copied aside and its temporary replaces the link,
+// so the other name and the link's target never change, cut anywhere or not; a rollback after the
+// temporary went in gives a plain file with the old bytes.
+TEST(transaction_test, linked_targets_are_copied_aside_and_their_other_names_never_change)
+{
+    for (int k = 1; k <= LINKED_MOVES + 1; ++k) {
+        SCOPED_TRACE("stopped after rename " + std::to_string(k));
+        TempDirectory game, outside;
+        const std::string manager = outside.file("\\manager");
+        ASSERT_TRUE(write_linked_tree(game, manager)) << "no links could be made";
+        const Tree manager_before = outside.tree();
+        const Tree before = game.tree();
+        int code = run_test_in_new_process("transaction_child.commit_sample_plan",
+                                           {{GAME_VARIABLE, game.path()},
+                                            {LINKED_VARIABLE, "1"},
+                                            {STOP_AFTER_MOVE_VARIABLE, std::to_string(k)}});
+        if (k > LINKED_MOVES) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(game.tree(), (Tree{{"gamedata/", ""},
+                                         {"gamedata/hard.ltx", "new hard"},
+                                         {"gamedata/store/", ""},
+                                         {"gamedata/store/hard.ltx", "old hard"}}));
+            EXPECT_FALSE(is_linked_file(game.file("\\gamedata\\hard.ltx")));
+            EXPECT_FALSE(is_linked_file(game.file("\\gamedata\\store\\hard.ltx")));  // the store's own copy
+        } else {
+            EXPECT_EQ(code, 3);
+            EXPECT_FALSE(recover_interrupted_commit(game.path()));
+            EXPECT_EQ(game.tree(), before);
+            // Put back before its temporary went in, a link is still the link; after, a plain file.
+            EXPECT_EQ(is_linked_file(game.file("\\gamedata\\sym.ltx")), k < 2);
+        }
+        EXPECT_EQ(outside.tree(), manager_before);
+        remove_symbolic_link(game.file("\\gamedata\\sym.ltx"));
     }
 }
 
