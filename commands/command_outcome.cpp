@@ -2,6 +2,7 @@
 
 std::string could_not_be(const char* verb, const FileFailure& failure)
 {
+    if (failure.reading) verb = "read";
     return "'" + failure.path + "' could not be " + verb + " (" + file_fault_reason(failure.error) + ").";
 }
 

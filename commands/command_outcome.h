@@ -55,7 +55,7 @@ inline int exit_status(const CommandOutcome& outcome)
 // What the commands and the command line say when the game directory names no directory.
 constexpr const char* INSTALL_DIRECTORY_MISSING = "The install directory does not exist.";
 
-// "'<path>' could not be <verb> (<reason>)."
+// "'<path>' could not be <verb> (<reason>)."; the verb is "read" for a file that could not be read.
 std::string could_not_be(const char* verb, const FileFailure& failure);
 
 // When access to the file was denied: a sentence (after a blank) telling the player that a game under

@@ -7,7 +7,7 @@ std::optional<FileFailure> plan_item_addition(FilePlan& plan, const std::string&
                                               std::vector<ConfigurationFile>& files, const ItemAddition& addition)
 {
     const StoreBefore before = store_before_item(game_directory, files);
-    ItemRecord record = new_item_record(addition.item, addition.how);
+    ItemRecord record = new_item_record(game_directory, addition.item, addition.how);
     if (std::optional<FileFailure> failure = add_item_entries(files, addition.item, addition.traders, record))
         return failure;
     plan_changed_files(plan, files);

@@ -36,7 +36,7 @@ std::optional<FileFailure> read_configuration_file(ConfigurationFile& file)
     if (file.bytes) return std::nullopt;
     std::string bytes;
     FileError error;
-    if (!read_file(file.path, bytes, error)) return FileFailure{file.path, error};
+    if (!read_file(file.path, bytes, error)) return read_failure(file.path, error);
     file.bytes = std::move(bytes);
     return std::nullopt;
 }
@@ -62,7 +62,7 @@ std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& file
 {
     ConfigurationFile& table = string_table_file(files);
     std::optional<StringTableInsertion> entry = string_table_insertion(*table.bytes, item.name, item.description);
-    if (!entry) return FileFailure{table.path, {FileFault::not_recognised, 0}};
+    if (!entry) return read_failure(table.path, {FileFault::not_recognised, 0});
     record.string_table_file = table.relative_path;
     record.string_table_entry = std::move(entry->entry);
     record.string_table_dropped = std::move(entry->dropped);

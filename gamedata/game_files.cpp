@@ -61,7 +61,7 @@ static std::optional<FileFailure> unreadable_archive(const GameFiles& files, siz
 {
     for (size_t i = after; i < files.archives.size(); ++i) {
         const MountedArchive& mounted = files.archives[i];
-        if (!mounted.opened) return FileFailure{mounted.path, archive_file_error(mounted.error)};
+        if (!mounted.opened) return read_failure(mounted.path, archive_file_error(mounted.error));
     }
     return std::nullopt;
 }
@@ -101,12 +101,12 @@ std::optional<FileFailure> read_located_file(const GameFiles& files, const GameF
     if (source.kind == GameFileSource::archive) {
         ArchiveError error;
         if (!read_archive_file(source.from->archive, *source.entry, bytes, error))
-            return FileFailure{source.from->path, archive_file_error(error)};
+            return read_failure(source.from->path, archive_file_error(error));
         return std::nullopt;
     }
     const std::string path = native_path(files.game_directory + source.relative_path);
     FileError error;
-    if (!read_file(path, bytes, error)) return FileFailure{path, error};
+    if (!read_file(path, bytes, error)) return read_failure(path, error);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 //   name = Tasty Bun
 //   id = tasty_bun
 //   when = 2026-12-12 15:40:07
+//   order = 3
 //   how = installed
 //
 //   [items_ltx]
@@ -116,6 +117,7 @@ std::string item_record_text(const ItemRecord& record)
     add_value(text, "name", record.name);
     add_value(text, "id", record.id);
     add_value(text, "when", record.when);
+    add_value(text, "order", std::to_string(record.order));
     add_value(text, "how", record.how);
     if (!record.items_ltx_block.empty()) {
         text += std::string(CRLF) + "[items_ltx]" + CRLF;
@@ -216,6 +218,11 @@ std::optional<ItemRecord> parse_item_record(const std::string& text)
          how = required(item, "how");
     if (!name || !id || !when || !how || (*how != HOW_COOKED && *how != HOW_INSTALLED)) return std::nullopt;
     record.name = *name, record.id = *id, record.when = *when, record.how = *how;
+    if (item.values.count("order")) {  // records written before it was kept have none
+        std::optional<uint64_t> order = required_number(item, "order");
+        if (!order) return std::nullopt;
+        record.order = *order;
+    }
 
     for (size_t i = 1; i < sections->size(); ++i) {
         const std::string& title = (*sections)[i].first;
@@ -289,5 +296,5 @@ std::string record_list_line(const ItemRecord& record)
 
 bool listed_before(const ItemRecord& a, const ItemRecord& b)
 {
-    return std::tie(b.when, a.name) < std::tie(a.when, b.name);
+    return std::tie(b.when, b.order, a.name) < std::tie(a.when, a.order, b.name);
 }

@@ -35,6 +35,9 @@ struct ItemRecord {
     std::string name;              // as typed
     std::string id;                // item id
     std::string when;              // local time of the commit, "yyyy-mm-dd hh:mm:ss"
+    // Counts the records made in this game: a later one has a larger number, also within one second
+    // (0 in records made before it was written).
+    uint64_t order = 0;
     std::string how;               // HOW_COOKED or HOW_INSTALLED
     std::string items_ltx_block;   // appended to items.ltx
     std::string string_table_file;     // the string table of the game's language at the time
@@ -67,5 +70,6 @@ std::string original_relative_path(const std::string& configuration_path);
 // The line Remove Item lists the record under: "<name> (<how> <yyyy-mm-dd hh:mm>)".
 std::string record_list_line(const ItemRecord& record);
 
-// The order Remove Item lists records in: newest first, records of the same second by name.
+// The order Remove Item lists records in: newest first, records of the same second by the order
+// they were made in, then by name.
 bool listed_before(const ItemRecord& a, const ItemRecord& b);

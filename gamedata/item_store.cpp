@@ -24,12 +24,15 @@ void plan_record_deletions(FilePlan& plan, const std::string& game_directory)
     }
 }
 
-ItemRecord new_item_record(const FoodItem& item, const char* how)
+ItemRecord new_item_record(const std::string& game_directory, const FoodItem& item, const char* how)
 {
     ItemRecord record;
     record.name = item.name;
     record.id = item_id_of(item.name);
     record.when = local_time_text();
+    for (const StoredRecord& stored : read_item_records(game_directory))
+        record.order = std::max(record.order, stored.record.order);
+    ++record.order;
     record.how = how;
     record.items_ltx_block = item_section_text(item);
     return record;
@@ -58,7 +61,7 @@ std::optional<FileFailure> record_attachments(ItemRecord& record, const std::str
         std::optional<FileDigest> previous;
         if (path_exists(path) && !directory_exists(path)) {
             FileError error;
-            if (!sha256_of_file(path, previous.emplace(), error)) return FileFailure{path, error};
+            if (!sha256_of_file(path, previous.emplace(), error)) return read_failure(path, error);
         }
         record_attachment(record, attachment.relative_path, attachment.written, previous);
     }
@@ -145,7 +148,7 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
         }
         std::string bytes;
         FileError error;
-        if (!read_file(change->path, bytes, error)) return FileFailure{change->path, error};
+        if (!read_file(change->path, bytes, error)) return read_failure(change->path, error);
         plan_write(store, path, std::move(bytes));
     }
     for (const auto& [change, path] : renamed) change->keep_original_as = path;

@@ -26,9 +26,10 @@ std::vector<StoredRecord> read_item_records(const std::string& game_directory);
 // Adds to plan the deletion of every item record of the game directory.
 void plan_record_deletions(FilePlan& plan, const std::string& game_directory);
 
-// A new record for item, added now (local time) by how (HOW_COOKED or HOW_INSTALLED), with the block
-// that appending the item's section adds to items.ltx. The other parts are added as they are planned.
-ItemRecord new_item_record(const FoodItem& item, const char* how);
+// A new record for item, added now (local time) by how (HOW_COOKED or HOW_INSTALLED) into the game
+// at game_directory, after every record it holds, with the block that appending the item's section
+// adds to items.ltx. The other parts are added as they are planned.
+ItemRecord new_item_record(const std::string& game_directory, const FoodItem& item, const char* how);
 
 // A file an item brings along (Install's attachments): where it goes and the digest of what goes
 // there, taken a piece at a time as it is unscrambled.

@@ -279,7 +279,7 @@ std::optional<FileFailure> write_temporaries(const std::vector<const FileChange*
             return read;
         };
         if (!create_new_file(file.aside, original, error) || !flush_file(file.aside, error))
-            return FileFailure{unreadable ? file.target : file.aside, error};
+            return unreadable ? read_failure(file.target, error) : FileFailure{file.aside, error};
     }
     return std::nullopt;
 }
@@ -402,15 +402,15 @@ std::optional<FileFailure> recover_interrupted_commit(const std::string& game_di
     std::optional<std::string> journal = journal_path(game_directory);
     if (!journal || !path_exists(*journal)) return std::nullopt;
     std::string text;
-    if (!read_file(*journal, text)) return FileFailure{*journal, {FileFault::in_use, 0}};
+    FileError error;
+    if (!read_file(*journal, text, error)) return read_failure(*journal, error);
     std::optional<Journal> record = parse_journal(text);
-    if (!record) return FileFailure{*journal, {FileFault::not_recognised, 0}};
+    if (!record) return read_failure(*journal, {FileFault::not_recognised, 0});
     if (record->committed) {
         finish(*record);
     } else if (std::optional<FileFailure> failure = undo(*record)) {
         return failure;
     }
-    FileError error;
     if (!delete_file(*journal, error)) return FileFailure{*journal, error};
     return std::nullopt;
 }

@@ -53,7 +53,14 @@ struct FilePlan {
 struct FileFailure {
     std::string path;
     FileError error;
+    bool reading = false;  // it could not be read (else: not written, or not deleted)
 };
+
+// A file that could not be read.
+inline FileFailure read_failure(const std::string& path, const FileError& error)
+{
+    return {path, error, true};
+}
 
 void plan_write(FilePlan& plan, const std::string& path, std::string bytes);
 void plan_write_view(FilePlan& plan, const std::string& path, std::string_view bytes);

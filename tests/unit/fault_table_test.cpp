@@ -373,10 +373,17 @@ TEST_P(command_fault_table_test, nothing_changes_and_the_file_is_named)
     ASSERT_TRUE(outcome.failure);  // the file and the fault behind the words, for callers that look
     EXPECT_EQ(outcome.failure->path, game.file(row.target));
     EXPECT_EQ(file_fault_reason(outcome.failure->error), row.reason);
+    // A locked file stops the command as it is read, and so does a directory where a configuration
+    // file is read; the others as they would be written.
+    const bool read = row.fault == Fault::locked ||
+                      (row.fault == Fault::directory_at_target && std::find(std::begin(CONFIGURATION_FILES),
+                                                                            std::end(CONFIGURATION_FILES),
+                                                                            std::string(row.target)) !=
+                                                                      std::end(CONFIGURATION_FILES));
     EXPECT_EQ(outcome.message, std::string(row.command == Command::cook ? "The item was not cooked: '"
                                                                         : "The item was not installed: '") +
-                                   game.file(row.target) + "' could not be written (" + row.reason +
-                                   "). Nothing was changed.");
+                                   game.file(row.target) + "' could not be " + (read ? "read" : "written") + " (" +
+                                   row.reason + "). Nothing was changed.");
     EXPECT_EQ(game.tree(), before);
 }
 

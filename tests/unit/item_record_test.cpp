@@ -11,6 +11,7 @@ static ItemRecord bun_record()
     record.name = "Tasty Bun";
     record.id = "tasty_bun";
     record.when = "2026-12-12 15:40:07";
+    record.order = 3;
     record.how = HOW_INSTALLED;
     record.items_ltx_block = "\r\n[tasty_bun]:identity_immunities\r\ndiscovery_dependency = \r\n";
     record.string_table_file = "\\gamedata\\config\\text\\rus\\string_table_enc_equipment.xml";
@@ -38,6 +39,7 @@ static const char* const BUN_RECORD_TEXT =
     "name = Tasty Bun\r\n"
     "id = tasty_bun\r\n"
     "when = 2026-12-12 15:40:07\r\n"
+    "order = 3\r\n"
     "how = installed\r\n"
     "\r\n"
     "[items_ltx]\r\n"
@@ -208,6 +210,7 @@ TEST(item_record_test, records_are_listed_newest_first_with_date_and_minute)
     newer.name = "Pie";
     same_second.when = newer.when;
     same_second.name = "Apple";
+    newer.order = same_second.order = 0;  // records made before their order was kept: by name
     std::vector<ItemRecord> records = {older, newer, same_second};
     std::sort(records.begin(), records.end(), listed_before);
     std::vector<std::string> lines;

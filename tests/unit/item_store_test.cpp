@@ -43,11 +43,16 @@ TEST(item_store_test, records_are_read_newest_first_and_damaged_ones_left_out)
     game.write("\\gamedata\\simmerlok\\items\\new.ltx", "[item]\r\nname = New\r\nid = new\r\nwhen = 2026-02-01 00:00:00\r\nhow = installed\r\n");
     game.write("\\gamedata\\simmerlok\\items\\damaged.ltx", "[item]\r\nname = Damaged\r\n");
     game.write("\\gamedata\\simmerlok\\items\\new.previous1", "[item]\r\nname = Bytes\r\nid = x\r\nwhen = 2027-01-01 00:00:00\r\nhow = cooked\r\n");
+    // Two of one second: Zest was made after Apple.
+    game.write("\\gamedata\\simmerlok\\items\\zest.ltx", "[item]\r\nname = Zest\r\nid = zest\r\nwhen = 2026-03-01 00:00:00\r\norder = 8\r\nhow = cooked\r\n");
+    game.write("\\gamedata\\simmerlok\\items\\apple.ltx", "[item]\r\nname = Apple\r\nid = apple\r\nwhen = 2026-03-01 00:00:00\r\norder = 7\r\nhow = cooked\r\n");
+    game.write("\\gamedata\\simmerlok\\items\\bad.ltx", "[item]\r\nname = Bad\r\nid = bad\r\nwhen = 2026-03-01 00:00:00\r\norder = x\r\nhow = cooked\r\n");
     std::vector<StoredRecord> records = read_item_records(game.path());
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].record.name, "New");
-    EXPECT_EQ(records[0].relative_path, "\\gamedata\\simmerlok\\items\\new.ltx");
-    EXPECT_EQ(records[1].record.name, "Old");
+    std::vector<std::string> names;
+    for (const StoredRecord& stored : records) names.push_back(stored.record.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Zest", "Apple", "New", "Old"}));
+    EXPECT_EQ(records[2].relative_path, "\\gamedata\\simmerlok\\items\\new.ltx");
+    EXPECT_EQ(new_item_record(game.path(), pie_item(), HOW_COOKED).order, 9u);  // after every record
     EXPECT_TRUE(read_item_records(TempDirectory().path()).empty());  // no store yet
 }
 
@@ -125,7 +130,7 @@ TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced
     auto add_item = [&](const std::string& name, const std::string& icon_sheet) {
         FoodItem item = pie_item();
         item.name = name;
-        ItemRecord record = new_item_record(item, HOW_INSTALLED);
+        ItemRecord record = new_item_record(game.path(), item, HOW_INSTALLED);
         record_attachment(record, ICONS, digest_of(icon_sheet), digest_of(game.read(ICONS)));
         FilePlan plan;
         plan_write(plan, game.file(ITEMS), game.read(ITEMS) + record.items_ltx_block);
