@@ -2,7 +2,9 @@
 # Times Cook and Install against the floor measured in the same run, and Install's peak memory; then
 # the game's archives: archive extract of a 256 MiB archive against its floor, with peak memory; and
 # Check Game of a generated configuration (about 800 files, 5 MB) against reading its files once.
-#   Cook floor:    each file Cook touches read once and written once through a temporary and a rename.
+#   Cook floor:    each file Cook touches read once and written once through a temporary and a rename,
+#                  the temporary and the folder flushed to the disk as a commit does (the floor
+#                  without the flushes is timed too: their cost).
 #   Install floor: the same for its six configuration files, plus cp of the attachment bytes; and
 #                  its package floor: the attachment bytes read, hashed (SHA-256) and written
 #                  through a temporary and a rename, all in user memory.
@@ -75,6 +77,8 @@ for run in $(seq "$RUNS"); do
     fresh_game "$tier"
     mapfile -t files < <(config_paths "$WORK/game")
     add "floor-$tier" "$(elapsed "$TOOL" floor "${files[@]}")"
+    fresh_game "$tier"
+    add "unflushed-$tier" "$(elapsed "$TOOL" floor-unflushed "${files[@]}")"
   done
   add "check" "$(elapsed "$TOOL" check "$WORK/configuration")"
   add "read-tree" "$(elapsed "$TOOL" read-tree "$WORK/configuration")"
@@ -129,7 +133,9 @@ ratio() { echo "scale=2; $1 / $2" | bc; }
 echo "Simmerlok benchmark: $RUNS runs each, medians, seconds (Release, no sanitizers)"
 for tier in vanilla modpack; do
   c=$(med "cook-$tier"); f=$(med "floor-$tier")
-  printf 'Cook %-8s %.4f s   floor %.4f s   ratio %sx\n' "$tier" "$c" "$f" "$(ratio "$c" "$f")"
+  u=$(med "unflushed-$tier")
+  printf 'Cook %-8s %.4f s   floor %.4f s   ratio %sx   (floor without flushing %.4f s: flushes +%.4f s)\n' \
+    "$tier" "$c" "$f" "$(ratio "$c" "$f")" "$u" "$(echo "$f - $u" | bc)"
 done
 for mib in 1 16 64; do
   i=$(med "install-$mib"); f=$(med "config-floor-$mib"); p=$(med "cp-$mib"); c=$(med "copy-floor-$mib")

@@ -7,18 +7,22 @@
 //   simmerlok_bench install <game dir> <package file>              Install of the mapped package, as the
 //                                                                  installer and simmerlok-cli do it
 //   simmerlok_bench floor <file>...                                each file read once, then written
-//                                                                  once through a temporary and a rename
+//                                                                  once through a temporary, flushed to
+//                                                                  the disk, and a rename, whose folder
+//                                                                  is flushed too, as a commit does
+//   simmerlok_bench floor-unflushed <file>...                      the same without the two flushes
 //   simmerlok_bench make-archive <file> <MiB>                      a game archive of at least that size:
 //                                                                  text LZO1X-compressed by liblzo2, and
 //                                                                  random bytes stored
 //   simmerlok_bench extract <archive> <dir>                        simmerlok-cli archive extract
 //   simmerlok_bench extract-floor <archive> <dir>                  the table read, then each file read
 //                                                                  once by offset, decompressed by
-//                                                                  liblzo2 and written once as above
+//                                                                  liblzo2 and written once as above,
+//                                                                  unflushed (extract commits nothing)
 //   simmerlok_bench copy-floor <file> <copy> <file>...             the same floor for the files after
 //                                                                  <copy>, then <file> read, hashed
 //                                                                  (SHA-256) and written to <copy>
-//                                                                  through a temporary and a rename
+//                                                                  as the floor writes
 //   simmerlok_bench make-configuration <dir>                       a game configuration of about 800
 //                                                                  files and 5 MB, without a fault
 //   simmerlok_bench check <game dir>                               Check Game
@@ -28,6 +32,7 @@
 //                                                                  table), with fsgame.ltx
 //   simmerlok_bench archive-floor <game dir>                       its six files read from the archive
 //                                                                  (liblzo2) and each written loose once
+//                                                                  as the floor writes
 // "install" and "extract" print the peak resident memory in bytes; every command fails loudly.
 #include "check/game_check.h"
 #include "commands/cook_command.h"
@@ -242,9 +247,21 @@ static int make_archived_game(const std::string& directory, const std::string& s
     return 0;
 }
 
+// Writes bytes through a temporary and a rename; durable, the temporary is on the disk before the
+// rename and the rename after it, as a commit does it.
+static bool rewrite(const std::string& path, const std::string& bytes, bool durable)
+{
+    if (!durable) return replace_file(path, bytes);
+    std::string temporary;
+    FileError error;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    return write_temporary_beside(path, bytes, temporary, error) && flush_file(temporary, error) &&
+           move_file(temporary, path, true, error) && flush_directory(folder, error);
+}
+
 // Each file of the archive read once by offset and decompressed by liblzo2, then written once
-// through a temporary and a rename, under directory + mount + its name.
-static int floor_of_archive(const std::string& archive_path, const std::string& directory)
+// through a temporary and a rename (durable: see rewrite), under directory + mount + its name.
+static int floor_of_archive(const std::string& archive_path, const std::string& directory, bool durable)
 {
     GameArchive archive;
     ArchiveError error;
@@ -268,7 +285,7 @@ static int floor_of_archive(const std::string& archive_path, const std::string& 
         std::string path = directory + "/" + native_path(entry.name);
         for (size_t slash = path.find('/', directory.size()); slash != std::string::npos; slash = path.find('/', slash + 1))
             create_directory(path.substr(0, slash));
-        if (!replace_file(path, bytes)) return fail("cannot write " + path);
+        if (!rewrite(path, bytes, durable)) return fail("cannot write " + path);
     }
     return 0;
 }
@@ -370,12 +387,12 @@ static long peak_resident_bytes()
     return usage.ru_maxrss * 1024L;
 }
 
-// Each file read once, then written once through a temporary and a rename.
-static int rewrite_each(int count, char** paths)
+// Each file read once, then written once through a temporary and a rename (see rewrite).
+static int rewrite_each(int count, char** paths, bool durable)
 {
     for (int i = 0; i < count; ++i) {
         std::string bytes;
-        if (!read_file(paths[i], bytes) || !replace_file(paths[i], bytes)) return fail(std::string("floor ") + paths[i]);
+        if (!read_file(paths[i], bytes) || !rewrite(paths[i], bytes, durable)) return fail(std::string("floor ") + paths[i]);
     }
     return 0;
 }
@@ -398,20 +415,21 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == "make-archive" && argc == 4) return make_archive(argv[2], std::stoul(argv[3]));
-    if (command == "extract-floor" && argc == 4) return floor_of_archive(argv[2], argv[3]);
+    if (command == "extract-floor" && argc == 4) return floor_of_archive(argv[2], argv[3], false);
     if (command == "make-archived-game" && argc == 5) return make_archived_game(argv[2], argv[3], argv[4]);
     if (command == "archive-floor" && argc == 3)
-        return floor_of_archive(std::string(argv[2]) + "/gamedata.db0", std::string(argv[2]) + "/gamedata");
+        return floor_of_archive(std::string(argv[2]) + "/gamedata.db0", std::string(argv[2]) + "/gamedata", true);
     if (command == "extract" && argc == 4) {
         if (run_cli({"archive", "extract", argv[2], argv[3]}, std::cout, std::cerr) != 0) return 1;
         std::printf("%ld\n", peak_resident_bytes());
         return 0;
     }
-    if (command == "floor" && argc > 2) return rewrite_each(argc - 2, argv + 2);
+    if (command == "floor" && argc > 2) return rewrite_each(argc - 2, argv + 2, true);
+    if (command == "floor-unflushed" && argc > 2) return rewrite_each(argc - 2, argv + 2, false);
     if (command == "copy-floor" && argc > 4) {
-        if (rewrite_each(argc - 4, argv + 4) != 0) return 1;
+        if (rewrite_each(argc - 4, argv + 4, true) != 0) return 1;
         std::string bytes;
-        if (!read_file(argv[2], bytes) || sha256_hex(bytes).empty() || !replace_file(argv[3], bytes))
+        if (!read_file(argv[2], bytes) || sha256_hex(bytes).empty() || !rewrite(argv[3], bytes, true))
             return fail(std::string("copy-floor ") + argv[2]);
         return 0;
     }

@@ -2,8 +2,8 @@
 // and the real installer timed and measured from outside, as a player sees it.
 //
 //   simmerlok_wine_bench floor <file> <copy>
-//       CopyFile of file to copy, then CNG SHA-256 of file's bytes (read first, not timed); prints
-//       both times in seconds.
+//       CopyFile of file to copy and FlushFileBuffers of the copy (a commit flushes what it wrote),
+//       then CNG SHA-256 of file's bytes (read first, not timed); prints both times in seconds.
 //   simmerlok_wine_bench install <installer.exe> <folder> <game directory>
 //       starts the installer in folder (which holds its package) with the game's registry value
 //       set to game directory, clicks Install and waits for the "Success" box; prints the seconds
@@ -47,7 +47,8 @@ static int copy_and_hash(const std::string& file, const std::string& copy)
 {
     DeleteFileA(copy.c_str());
     const LARGE_INTEGER copy_start = now();
-    if (!CopyFileA(file.c_str(), copy.c_str(), TRUE)) return fail("CopyFile " + file);
+    FileError error;
+    if (!CopyFileA(file.c_str(), copy.c_str(), TRUE) || !flush_file(copy, error)) return fail("CopyFile " + file);
     const double copy_seconds = seconds_since(copy_start);
 
     std::string bytes;
