@@ -107,7 +107,6 @@ TEST_F(item_store_ui_test, cook_install_remove_both_and_reset_give_back_the_play
     start_editor();
     cook("Apple Pie");
     const auto after_cook = game.tree();
-    Sleep(1100);  // the list orders by the second of the commit
     TempDirectory export_directory;
     install_rye_loaf(export_directory);
     EXPECT_EQ(game.read(AK74), "the author's ak74");

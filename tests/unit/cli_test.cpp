@@ -659,10 +659,11 @@ TEST_F(cli_test, a_command_waits_for_another_programs_lock_then_refuses_changing
     write_stock_game(game);
     files.write("/pie.item", PIE_ITEM_FILE);
     const auto before = game.tree();
-    StartedProcess holder = hold_lock_in_new_process(game.file(GAME_LOCK_FILE), 25000, scratch);
+    StartedProcess holder = hold_lock_in_new_process(game.file(GAME_LOCK_FILE), 35000, scratch);
     const std::vector<std::vector<std::string>> commands = {
         {"cook", path("pie.item"), "--traders", "--game", game.path()},
         {"remove", "Pie", "--game", game.path()},
+        {"reset", "--yes", "--game", game.path()},
     };
     for (const auto& arguments : commands) {
         SCOPED_TRACE(arguments[0]);
