@@ -28,7 +28,7 @@
  *   committed
  *
  * A directory record names a directory the commit made. A file record names the target, the
- * temporary that holds its new bytes (empty for a deletion), the name its original is renamed to
+ * temporary that holds its new bytes (empty for the deletion of a file that is no link), the name its original is renamed to
  * (empty when there was none) and, with "keep", that this set-aside original stays where it is once
  * committed (the store's copy, moved there instead of written); with "copy", that the target is a
  * link whose bytes were copied there. Rolling back needs no more: a set-aside original that exists
@@ -50,7 +50,7 @@ namespace {
 
 struct JournalFile {
     std::string target;
-    std::string temporary;  // empty for a deletion
+    std::string temporary;  // empty for the deletion of a file that is no link
     std::string aside;      // empty when the target had no original
     bool keep = false;      // the set-aside original stays once committed
     bool copy = false;      // the target is a link: aside holds a copy of its bytes, the target is not renamed
