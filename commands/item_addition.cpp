@@ -11,13 +11,10 @@ std::optional<FileFailure> plan_item_addition(FilePlan& plan, const std::string&
     if (std::optional<FileFailure> failure = add_item_entries(files, addition.item, addition.traders, record))
         return failure;
     plan_changed_files(plan, files);
-    if (addition.attachments) {
-        std::vector<AttachmentFile> attachments;
+    std::vector<AttachmentFile> attachments;
+    if (addition.attachments)
         if (std::optional<FileFailure> failure =
                 plan_attachments(plan, game_directory, addition.item, *addition.attachments, attachments))
             return failure;
-        if (std::optional<FileFailure> failure = record_attachments(record, game_directory, attachments))
-            return failure;
-    }
-    return plan_item_store(plan, game_directory, record, changed_unkept_files(files, before));
+    return plan_item_store(plan, game_directory, std::move(record), attachments, changed_unkept_files(files, before));
 }

@@ -38,8 +38,8 @@ ItemRecord new_item_record(const std::string& game_directory, const FoodItem& it
     return record;
 }
 
-void record_attachment(ItemRecord& record, const std::string& relative_path, const FileDigest& written,
-                       const std::optional<FileDigest>& replaced)
+static void record_attachment(ItemRecord& record, const std::string& relative_path, const FileDigest& written,
+                              const std::optional<FileDigest>& replaced)
 {
     AttachmentRecord attachment;
     attachment.relative_path = relative_path;
@@ -53,19 +53,41 @@ void record_attachment(ItemRecord& record, const std::string& relative_path, con
     record.attachments.push_back(attachment);
 }
 
-std::optional<FileFailure> record_attachments(ItemRecord& record, const std::string& game_directory,
-                                              const std::vector<AttachmentFile>& attachments)
+// The size and digest of each file that attachments replace (nothing: a new file), read now a piece
+// at a time.
+static std::optional<FileFailure> digest_replaced_files(const std::string& game_directory,
+                                                        const std::vector<AttachmentFile>& attachments,
+                                                        std::vector<std::optional<FileDigest>>& replaced)
 {
     for (const AttachmentFile& attachment : attachments) {
         const std::string path = native_path(game_directory + attachment.relative_path);
-        std::optional<FileDigest> previous;
+        std::optional<FileDigest>& previous = replaced.emplace_back();
         if (path_exists(path) && !directory_exists(path)) {
             FileError error;
             if (!sha256_of_file(path, previous.emplace(), error)) return read_failure(path, error);
         }
-        record_attachment(record, attachment.relative_path, attachment.written, previous);
     }
     return std::nullopt;
+}
+
+// The record's text, made as the commit writes it: the attachments were planned before it, so their
+// digests were taken as they were written. One without a digest stops the commit, so that no record
+// is ever wrong about what it wrote.
+static ByteSource record_source(ItemRecord record, const std::vector<AttachmentFile>& attachments,
+                                std::vector<std::optional<FileDigest>> replaced)
+{
+    return [record = std::move(record), attachments, replaced = std::move(replaced)](const ByteSink& write,
+                                                                                     FileError& error) {
+        ItemRecord complete = record;
+        for (size_t i = 0; i < attachments.size(); ++i) {
+            if (!attachments[i].written || attachments[i].written->sha256.empty()) {
+                error = {FileFault::other, 0};
+                return false;
+            }
+            record_attachment(complete, attachments[i].relative_path, *attachments[i].written, replaced[i]);
+        }
+        return write(item_record_text(complete));
+    };
 }
 
 // The record path for a new item whose record and kept bytes are all free. Reset takes records away
@@ -106,9 +128,12 @@ static std::string nearest_existing_directory(std::string path)
     return path;
 }
 
-std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
+std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, ItemRecord record,
+                                           const std::vector<AttachmentFile>& attachments,
                                            const std::vector<ConfigurationBefore>& changed_configuration)
 {
+    std::vector<std::optional<FileDigest>> replaced;
+    if (std::optional<FileFailure> failure = digest_replaced_files(game_directory, attachments, replaced)) return failure;
     std::optional<std::string> too_long;
     auto store_path = [&](const std::string& relative) {
         std::optional<std::string> path = game_path(game_directory, relative);
@@ -129,12 +154,12 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
         if (changed.bytes_not_on_disk) plan_write_view(store, path, *changed.bytes_not_on_disk);
         else kept.push_back({planned_change(plan, game_directory, changed.relative_path), path});
     }
-    const std::string record_path = free_record_relative_path(game_directory, record.id, record.attachments.size());
-    plan_write(store, store_path(record_path), item_record_text(record));
-    for (size_t i = 0; i < record.attachments.size(); ++i)
-        if (record.attachments[i].replaced)
-            kept.push_back({planned_change(plan, game_directory, record.attachments[i].relative_path),
+    const std::string record_path = free_record_relative_path(game_directory, record.id, attachments.size());
+    for (size_t i = 0; i < attachments.size(); ++i)
+        if (replaced[i])
+            kept.push_back({planned_change(plan, game_directory, attachments[i].relative_path),
                             store_path(previous_bytes_relative_path(record_path, i + 1))});
+    plan_write_pieces(store, store_path(record_path), record_source(std::move(record), attachments, std::move(replaced)));
     if (too_long) return FileFailure{*too_long, {FileFault::path_too_long, 0}};
 
     // A rename cannot leave its volume, and a junction or link may put the store on another: there

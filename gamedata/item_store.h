@@ -8,9 +8,8 @@
 #include "model/food_item.h"
 #include "platform/sha256.h"
 
+#include <memory>
 #include <optional>
-#include <string_view>
-
 #include <string>
 #include <vector>
 
@@ -31,22 +30,13 @@ void plan_record_deletions(FilePlan& plan, const std::string& game_directory);
 // adds to items.ltx. The other parts are added as they are planned.
 ItemRecord new_item_record(const std::string& game_directory, const FoodItem& item, const char* how);
 
-// A file an item brings along (Install's attachments): where it goes and the digest of what goes
-// there, taken a piece at a time as it is unscrambled.
+// A file an item brings along (Install's attachments): where it goes, and the size and digest of
+// what goes there, which the commit's write of it gives (digesting_source): the bytes are gone over
+// once, when they are written.
 struct AttachmentFile {
     std::string relative_path;
-    FileDigest written;
+    std::shared_ptr<const FileDigest> written;  // set once the commit has written the file
 };
-
-// Records an attachment written to relative_path, and the file it replaces (nothing: a new file).
-void record_attachment(ItemRecord& record, const std::string& relative_path, const FileDigest& written,
-                       const std::optional<FileDigest>& replaced);
-
-// Records each of attachments with the size and digest of the file it replaces, read now a piece at
-// a time (a replaced model may be as large as the package). A file that is there but cannot be read
-// fails the whole command: its bytes would be lost.
-std::optional<FileFailure> record_attachments(ItemRecord& record, const std::string& game_directory,
-                                              const std::vector<AttachmentFile>& attachments);
 
 // A configuration file that the commit changes and whose original the store does not keep yet.
 struct ConfigurationBefore {
@@ -57,13 +47,18 @@ struct ConfigurationBefore {
     const std::string* bytes_not_on_disk;
 };
 
-// Adds the store to the commit that adds record's item (whose changes plan already holds): the
-// game's own copy of each configuration file changed for the first time and the bytes each of
-// record's attachments replaced, both moved into the store by the commit's renames (a file not on
-// disk has the bytes the command read written instead, and a file on another volume than the
-// store a copy read now), and the record. A path of the store that
-// would be too long fails the command, plan unchanged.
-std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, const ItemRecord& record,
+// Adds the store to the commit that adds record's item (whose changes plan already holds, the
+// attachments' among them): the game's own copy of each configuration file changed for the first
+// time and the bytes each attachment replaces, both moved into the store by the commit's renames (a
+// file not on disk has the bytes the command read written instead, and a file on another volume
+// than the store a copy read now), and the record. The record gives each attachment with the size
+// and digest of the file it replaces, read now a piece at a time (a replaced model may be as large
+// as the package; a file that is there but cannot be read fails the whole command: its bytes would
+// be lost), and with what the commit wrote there: its text is made when the commit writes it, after
+// every change planned before it. A path of the store that would be too long fails the command,
+// plan unchanged.
+std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, ItemRecord record,
+                                           const std::vector<AttachmentFile>& attachments,
                                            const std::vector<ConfigurationBefore>& changed_configuration);
 
 // What the store needs to see of the configuration files before an item goes into them: which files

@@ -33,7 +33,9 @@ struct FileChange {
     std::string bytes;                         // the new content, when the plan owns it
     std::optional<std::string_view> borrowed;  // or the new content, held by the caller
     // Or, when set, the new content produced piece by piece as the temporary is written, so that a
-    // large attachment is never whole in memory; what it reads must outlive the commit.
+    // large attachment is never whole in memory; what it reads must outlive the commit. Temporaries
+    // are written in the order the changes were planned, so a source may use what the sources
+    // before it found (an item's record, the digests of its attachments).
     ByteSource produced;
     bool read_only_allowed = false;            // a read-only target may be replaced or deleted
     bool hidden_counts = false;                // a hidden or system target is refused

@@ -3,8 +3,10 @@
 #include "gamedata/game_directory.h"
 #include "package/package_format.h"
 #include "platform/os.h"
+#include "platform/sha256.h"
 
 #include <algorithm>
+#include <memory>
 
 bool package_carries_model(const FoundAttachments& found)
 {
@@ -37,13 +39,12 @@ std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& g
         std::optional<std::string> path = game_path(game_directory, relative_path);
         if (!path) return FileFailure{game_directory + relative_path, {FileFault::path_too_long, 0}};
         plan_parent_directories(plan, game_directory, relative_path);
-        plan_write_pieces(plan, *path, [bytes = *bytes](const ByteSink& write, FileError&) {
+        const ByteSource unscrambled = [bytes = *bytes](const ByteSink& write, FileError&) {
             return unscramble_in_pieces(bytes, write);
-        });
+        };
+        auto written = std::make_shared<FileDigest>();
+        plan_write_pieces(plan, *path, digesting_source(unscrambled, written));
         plan.changes.back().hidden_counts = true;
-        FileDigest written;
-        FileError error;
-        if (!digest_of_pieces(change_content(plan.changes.back()), written, error)) return FileFailure{*path, error};
         planned.push_back({relative_path, written});
     }
     return std::nullopt;

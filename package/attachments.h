@@ -22,12 +22,12 @@ bool package_carries_model(const FoundAttachments& found);
 // this before it writes anything.
 bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem& item);
 
-// Adds to plan the model, the HUD model and the icon sheet that the package carries, unscrambled a
-// piece at a time as the commit writes them (the package must outlive the commit), to
+// Adds to plan the model, the HUD model and the icon sheet that the package carries, unscrambled and
+// hashed a piece at a time as the commit writes them (the package must outlive the commit), to
 // \gamedata\meshes\<item.model>, its HUD path and \gamedata\textures\ui\ui_icon_equipment.dds, with
-// every missing folder on the way; planned gets each of them as it went in (its path with
-// backslashes only, the digest of what is written), for the item's record. An empty attachment is
-// not written; a hidden or system target is refused by the commit. A failure when a target's path is
+// every missing folder on the way; planned gets each of them for the item's record: its path with
+// backslashes only, and the digest the commit takes as it writes it. An empty attachment is not
+// written; a hidden or system target is refused by the commit. A failure when a target's path is
 // longer than MAX_GAME_PATH.
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
                                             const FoundAttachments& found, std::vector<AttachmentFile>& planned);

@@ -28,21 +28,31 @@ bool sha256_digest(std::string_view bytes, unsigned char (&digest)[SHA256_DIGEST
     return hash.add(bytes) && hash.finish(digest);
 }
 
+ByteSource digesting_source(ByteSource source, std::shared_ptr<FileDigest> digest)
+{
+    return [source = std::move(source), digest = std::move(digest)](const ByteSink& write, FileError& error) {
+        Sha256 hash;
+        uint64_t size = 0;
+        bool hashed = true;
+        const bool produced = source(
+            [&](std::string_view piece) {
+                size += piece.size();
+                return (hashed = hash.add(piece)) && write(piece);
+            },
+            error);
+        std::string hex = produced ? hash.finish_hex() : std::string();
+        if (!hashed || (produced && hex.empty())) error = {FileFault::other, 0};
+        if (hex.empty()) return false;
+        *digest = {size, std::move(hex)};
+        return true;
+    };
+}
+
 bool digest_of_pieces(const ByteSource& source, FileDigest& digest, FileError& error)
 {
-    Sha256 hash;
-    uint64_t size = 0;
-    bool hashed = true;
-    const bool produced = source(
-        [&](std::string_view piece) {
-            size += piece.size();
-            return hashed = hash.add(piece);
-        },
-        error);
-    std::string hex = produced ? hash.finish_hex() : std::string();
-    if (!hashed || (produced && hex.empty())) error = {FileFault::other, 0};
-    if (hex.empty()) return false;
-    digest = {size, std::move(hex)};
+    auto taken = std::make_shared<FileDigest>();
+    if (!digesting_source(source, taken)(ByteSink([](std::string_view) { return true; }), error)) return false;
+    digest = std::move(*taken);
     return true;
 }
 

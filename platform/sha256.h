@@ -46,8 +46,14 @@ struct FileDigest {
     std::string sha256;  // as sha256_hex gives it
 };
 
-// The size and digest of the bytes source produces, hashed piece by piece. False when the source
-// fails (it says why in error) or the library does (FileFault::other).
+// The pieces of source, each hashed on its way to the writer: the one pass that writes an
+// attachment also gives its digest. Once source has given its last piece, digest holds their size
+// and digest; it is left as it was when the source fails (it says why in error) or the library
+// does (FileFault::other).
+ByteSource digesting_source(ByteSource source, std::shared_ptr<FileDigest> digest);
+
+// The size and digest of the bytes source produces, hashed piece by piece. False as digesting_source
+// fails.
 bool digest_of_pieces(const ByteSource& source, FileDigest& digest, FileError& error);
 
 // The size and digest of bytes in memory; an empty digest only when the library fails.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 static const char* const ITEMS = "\\gamedata\\config\\misc\\items.ltx";
 static const char* const ICONS = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
@@ -131,11 +132,11 @@ TEST(item_store_test, store_keeps_the_first_original_the_record_and_the_replaced
         FoodItem item = pie_item();
         item.name = name;
         ItemRecord record = new_item_record(game.path(), item, HOW_INSTALLED);
-        record_attachment(record, ICONS, digest_of(icon_sheet), digest_of(game.read(ICONS)));
         FilePlan plan;
         plan_write(plan, game.file(ITEMS), game.read(ITEMS) + record.items_ltx_block);
         plan_write(plan, game.file(ICONS), icon_sheet);
-        ASSERT_FALSE(plan_item_store(plan, game.path(), record, {{ITEMS, nullptr}}));
+        const std::vector<AttachmentFile> icons = {{ICONS, std::make_shared<FileDigest>(digest_of(icon_sheet))}};
+        ASSERT_FALSE(plan_item_store(plan, game.path(), record, icons, {{ITEMS, nullptr}}));
         ASSERT_FALSE(commit_plan(game.path(), plan));
     };
     add_item("B", "icon sheet");
@@ -178,21 +179,54 @@ TEST(item_store_test, trader_lines_are_recorded_for_the_lists_they_went_into)
     EXPECT_TRUE(trade_file_with_item("[other]", "\\gamedata\\config\\misc\\trade_dolg.ltx", "Pie").lines.empty());
 }
 
-TEST(item_store_test, attachments_are_recorded_with_the_bytes_they_replace)
+// The record gives each attachment as the commit wrote it, its digest taken on the way, and the file
+// it replaced; a record planned before its attachments would name digests not yet taken, and stops
+// the commit instead.
+TEST(item_store_test, attachments_are_recorded_as_written_with_the_bytes_they_replace)
 {
     TempDirectory game;
+    game.make_directory("\\gamedata\\meshes\\food");
     game.write(ICONS, "player icons");
-    ItemRecord record;
-    ASSERT_FALSE(record_attachments(
-        record, game.path(), {{"\\gamedata\\meshes\\food\\b.ogf", digest_of("model")}, {ICONS, digest_of("icon sheet")}}));
-    ASSERT_EQ(record.attachments.size(), 2u);
-    EXPECT_EQ(record.attachments[0].relative_path, "\\gamedata\\meshes\\food\\b.ogf");
-    EXPECT_EQ(record.attachments[0].sha256, "9372c470eeadd5ecd9c3c74c2b3cb633f8e2f2fad799250a0f70d652b6b825e4");
-    EXPECT_FALSE(record.attachments[0].replaced);
-    EXPECT_EQ(record.attachments[1].relative_path, ICONS);
-    EXPECT_TRUE(record.attachments[1].replaced);
-    EXPECT_EQ(record.attachments[1].previous_size, 12u);
-    EXPECT_EQ(record.attachments[1].previous_sha256, "3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee");
+    const auto before = game.tree();
+    FoodItem b = pie_item();
+    b.name = "B";
+    for (bool attachments_first : {false, true}) {
+        SCOPED_TRACE(attachments_first);
+        FilePlan plan, attachment_writes;
+        std::vector<AttachmentFile> attachments;
+        // Literals: the commit reads the bytes after this loop.
+        for (const auto& [path, bytes] :
+             {std::pair<const char*, const char*>{"\\gamedata\\meshes\\food\\b.ogf", "model"}, {ICONS, "icon sheet"}}) {
+            auto written = std::make_shared<FileDigest>();
+            plan_write_pieces(attachment_writes, game.file(path), digesting_source(bytes_source(bytes), written));
+            attachments.push_back({path, written});
+        }
+        if (attachments_first) plan.changes = attachment_writes.changes;
+        ASSERT_FALSE(plan_item_store(plan, game.path(), new_item_record(game.path(), b, HOW_INSTALLED), attachments, {}));
+        if (!attachments_first) {
+            plan.changes.insert(plan.changes.end(), attachment_writes.changes.begin(), attachment_writes.changes.end());
+            std::optional<FileFailure> failure = commit_plan(game.path(), plan);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->path, game.file(RECORD));
+            EXPECT_EQ(game.tree(), before);
+            continue;
+        }
+        ASSERT_FALSE(commit_plan(game.path(), plan));
+        std::vector<StoredRecord> records = read_item_records(game.path());
+        ASSERT_EQ(records.size(), 1u);
+        const ItemRecord& record = records[0].record;
+        ASSERT_EQ(record.attachments.size(), 2u);
+        EXPECT_EQ(record.attachments[0].relative_path, "\\gamedata\\meshes\\food\\b.ogf");
+        EXPECT_EQ(record.attachments[0].size, 5u);
+        EXPECT_EQ(record.attachments[0].sha256, "9372c470eeadd5ecd9c3c74c2b3cb633f8e2f2fad799250a0f70d652b6b825e4");
+        EXPECT_FALSE(record.attachments[0].replaced);
+        EXPECT_EQ(record.attachments[1].relative_path, ICONS);
+        EXPECT_EQ(record.attachments[1].sha256, "937ffeca19b7e448669ab203846c23f9550334e9a9beec762fadfb348ed8544d");
+        EXPECT_TRUE(record.attachments[1].replaced);
+        EXPECT_EQ(record.attachments[1].previous_size, 12u);
+        EXPECT_EQ(record.attachments[1].previous_sha256, "3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee");
+        EXPECT_EQ(game.read("\\gamedata\\simmerlok\\items\\b-3e23e8160039.previous2"), "player icons");
+    }
 }
 
 // The whole chain on the stand-in files of a demo directory: Cook twice, then Remove both.
