@@ -14,11 +14,13 @@
 #                  it that way and written loose once as above.
 # Native Release build without sanitizers; RUNS runs of every case, interleaved; medians printed.
 # With a Windows build (WINDOWS_BUILD, default build/windows) the real installer is timed under Wine
-# as well (scripts/bench_wine.sh).
+# as well (scripts/bench_wine.sh). ONLY=install measures Cook and Install alone (natively and under
+# Wine), without the archives and Check Game.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$ROOT/build/bench"
 RUNS="${RUNS:-7}"
+ONLY="${ONLY:-}"
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DSIMMERLOK_SANITIZE=OFF >/dev/null
 cmake --build "$BUILD" -j 2 --target simmerlok_bench >/dev/null
@@ -55,11 +57,13 @@ done
 # LZO1X text and stored random bytes, 8 MiB files: the largest file is 8 MiB.
 ARCHIVE_MIB=256
 LARGEST_FILE=$((8 * 1048576))
-"$TOOL" make-archive "$WORK/bench.db0" "$ARCHIVE_MIB"
-"$TOOL" make-configuration "$WORK/configuration"
-for tier in vanilla modpack; do
-  "$TOOL" make-archived-game "$WORK/pristine-archived-$tier" "$ROOT/editor/stock" "$tier"
-done
+if [ "$ONLY" != install ]; then
+  "$TOOL" make-archive "$WORK/bench.db0" "$ARCHIVE_MIB"
+  "$TOOL" make-configuration "$WORK/configuration"
+  for tier in vanilla modpack; do
+    "$TOOL" make-archived-game "$WORK/pristine-archived-$tier" "$ROOT/editor/stock" "$tier"
+  done
+fi
 
 declare -A samples
 add() { samples[$1]+="$2"$'\n'; }
@@ -80,8 +84,10 @@ for run in $(seq "$RUNS"); do
     fresh_game "$tier"
     add "unflushed-$tier" "$(elapsed "$TOOL" floor-unflushed "${files[@]}")"
   done
-  add "check" "$(elapsed "$TOOL" check "$WORK/configuration")"
-  add "read-tree" "$(elapsed "$TOOL" read-tree "$WORK/configuration")"
+  if [ "$ONLY" != install ]; then
+    add "check" "$(elapsed "$TOOL" check "$WORK/configuration")"
+    add "read-tree" "$(elapsed "$TOOL" read-tree "$WORK/configuration")"
+  fi
   for mib in 1 16 64; do
     fresh_game vanilla
     add "install-$mib" "$(elapsed "$TOOL" install "$WORK/game" "$WORK/bench-$mib.zpk")"
@@ -109,6 +115,7 @@ for run in $(seq "$RUNS"); do
 done
 
 for run in $(seq "$RUNS"); do
+  [ "$ONLY" = install ] && break
   for tier in vanilla modpack; do
     fresh_game "archived-$tier"
     add "archived-cook-$tier" "$(elapsed "$TOOL" cook "$WORK/game")"
@@ -150,18 +157,20 @@ for mib in 1 16 64; do
 done
 printf 'Install 64 MiB over a 64 MiB model: peak memory %sx the package\n' "$(med peak-replacing-64)"
 echo "Goals: Cook <= 1.5x the floor at the modpack tier; Install's package work <= 1.2x copy through memory + SHA-256; peak <= 1.2x the package"
-e=$(med extract); f=$(med extract-floor)
-printf 'Archive extract %s MiB  %.4f s   floor %.4f s   ratio %sx   peak memory the largest file + %s MiB\n' \
-  "$(($(stat -c %s "$WORK/bench.db0") / 1048576))" "$e" "$f" "$(ratio "$e" "$f")" "$(med extract-peak)"
-for tier in vanilla modpack; do
-  c=$(med "archived-cook-$tier"); f=$(med "archived-floor-$tier")
-  printf 'Cook on archives only, %-8s %.4f s   floor %.4f s   ratio %sx\n' "$tier" "$c" "$f" "$(ratio "$c" "$f")"
-done
-echo "Goals: archive extract <= 1.3x its floor; peak memory <= the largest file + 32 MiB; Cook on archives only <= 1.5x its floor"
-c=$(med check); f=$(med read-tree)
-printf 'Check Game %s files, %s bytes  %.4f s   floor (read once) %.4f s   ratio %sx\n' \
-  "$(find "$WORK/configuration" -type f | wc -l)" "$(du -sb "$WORK/configuration" | cut -f1)" "$c" "$f" "$(ratio "$c" "$f")"
-echo "Goals: Check Game <= 3x reading its files once"
+if [ "$ONLY" != install ]; then
+  e=$(med extract); f=$(med extract-floor)
+  printf 'Archive extract %s MiB  %.4f s   floor %.4f s   ratio %sx   peak memory the largest file + %s MiB\n' \
+    "$(($(stat -c %s "$WORK/bench.db0") / 1048576))" "$e" "$f" "$(ratio "$e" "$f")" "$(med extract-peak)"
+  for tier in vanilla modpack; do
+    c=$(med "archived-cook-$tier"); f=$(med "archived-floor-$tier")
+    printf 'Cook on archives only, %-8s %.4f s   floor %.4f s   ratio %sx\n' "$tier" "$c" "$f" "$(ratio "$c" "$f")"
+  done
+  echo "Goals: archive extract <= 1.3x its floor; peak memory <= the largest file + 32 MiB; Cook on archives only <= 1.5x its floor"
+  c=$(med check); f=$(med read-tree)
+  printf 'Check Game %s files, %s bytes  %.4f s   floor (read once) %.4f s   ratio %sx\n' \
+    "$(find "$WORK/configuration" -type f | wc -l)" "$(du -sb "$WORK/configuration" | cut -f1)" "$c" "$f" "$(ratio "$c" "$f")"
+  echo "Goals: Check Game <= 3x reading its files once"
+fi
 
 WINDOWS_BUILD="${WINDOWS_BUILD:-$ROOT/build/windows}"
 if [ -f "$WINDOWS_BUILD/tests/bench/simmerlok_wine_bench.exe" ]; then
