@@ -1,7 +1,7 @@
 #include "commands/cook_command.h"
 
-#include "commands/command_language.h"
 #include "commands/command_lock.h"
+#include "commands/game_for_change.h"
 #include "commands/item_addition.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
@@ -25,31 +25,26 @@ static CommandOutcome not_cooked(const FileFailure& failure, const char* verb = 
 
 CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders)
 {
-    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);
-    FileLock lock;
-    if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_COOKED, lock)) return *stop;
-    // The game's own files come from where the game reads them: loose, else its archives.
-    GameFiles view = open_game_files(game_directory);
-    std::string language;
-    if (std::optional<CommandOutcome> stop = read_command_language(view, NOT_COOKED, language)) return *stop;
+    GameForChange game;
+    if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_COOKED, game)) return *stop;
     // A longer directory would reach some files and not others: stop up front.
-    if (!game_directory_fits(game_directory, language)) return refused(DIRECTORY_TOO_LONG);
+    if (!game_directory_fits(game_directory, game.language)) return refused(DIRECTORY_TOO_LONG);
     std::optional<FileFailure> unreadable;
-    if (std::optional<std::string> blocked = stand_in_blocked_path(view, language, false, unreadable))
+    if (std::optional<std::string> blocked = stand_in_blocked_path(game.view, game.language, false, unreadable))
         return refused(std::string(NOT_COOKED) + ": " + stand_in_refusal_reason(*blocked));
     if (unreadable) return not_cooked(*unreadable, "read");
     if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::form)) return refused(*refusal);
-    if (!lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
+    if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_COOKED)) return *stop;
         return cook_item_into_game(game_directory, item, supply_to_traders);
     }
 
     FilePlan plan;
-    for (const std::string& directory : game_directories(language))
+    for (const std::string& directory : game_directories(game.language))
         plan.directories.push_back(native_path(game_directory + directory));
-    std::vector<ConfigurationFile> files = configuration_files(game_directory, language);
+    std::vector<ConfigurationFile> files = configuration_files(game_directory, game.language);
     std::vector<ConfigurationFile*> missing;
-    if (std::optional<FileFailure> failure = read_archived_configuration_files(view, files, missing))
+    if (std::optional<FileFailure> failure = read_archived_configuration_files(game.view, files, missing))
         return not_cooked(*failure, "read");
     for (ConfigurationFile* file : missing) {
         std::string stock;
@@ -69,7 +64,7 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
         return refused(NAME_EXISTS);
     }
 
-    std::vector<std::string> needed = {string_table_path(language)};
+    std::vector<std::string> needed = {string_table_path(game.language)};
     if (supply_to_traders) needed.insert(needed.end(), std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS));
     for (const std::string& relative_path : needed)
         if (std::optional<FileFailure> failure = read_configuration_file(configuration_file(files, relative_path)))

@@ -1,7 +1,7 @@
 #include "commands/install_command.h"
 
-#include "commands/command_language.h"
 #include "commands/command_lock.h"
+#include "commands/game_for_change.h"
 #include "commands/item_addition.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
@@ -36,23 +36,18 @@ std::optional<std::string> package_install_refusal(const FoundAttachments& found
 CommandOutcome install_package_into_game(const std::string& game_directory, PackageBytes package)
 {
     const FoodItem item = package_item(package);
-    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);
     // Under the lock, and with an interrupted commit rolled back first: it may have set a
-    // configuration file aside.
-    FileLock lock;
-    if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_INSTALLED, lock)) return *stop;
-    // The game's own files come from where the game reads them: loose, else its archives. The installer
-    // carries no stock files, and a partial loose file would hide the game's own.
-    GameFiles view = open_game_files(game_directory);
-    std::string language;
-    if (std::optional<CommandOutcome> stop = read_command_language(view, NOT_INSTALLED, language)) return *stop;
-    if (!game_directory_fits(game_directory, language)) return refused(DIRECTORY_TOO_LONG);
+    // configuration file aside. The installer carries no stock files, and a partial loose file would
+    // hide the game's own, so every file comes from where the game reads it: loose, else its archives.
+    GameForChange game;
+    if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_INSTALLED, game)) return *stop;
+    if (!game_directory_fits(game_directory, game.language)) return refused(DIRECTORY_TOO_LONG);
     const FoundAttachments found = find_attachments(package);  // one pass over a package of any size
     if (std::optional<std::string> refusal = package_install_refusal(found, item)) return refused(*refusal);
 
-    std::vector<ConfigurationFile> files = configuration_files(game_directory, language);
+    std::vector<ConfigurationFile> files = configuration_files(game_directory, game.language);
     std::vector<ConfigurationFile*> missing;
-    if (std::optional<FileFailure> failure = read_archived_configuration_files(view, files, missing))
+    if (std::optional<FileFailure> failure = read_archived_configuration_files(game.view, files, missing))
         return not_installed(*failure, "read");
     for (const ConfigurationFile* file : missing)
         if (!path_exists(file->path))
@@ -62,13 +57,13 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
     for (ConfigurationFile& file : files)
         if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
-    if (!lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
+    if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_INSTALLED)) return *stop;
         return install_package_into_game(game_directory, package);
     }
     FilePlan plan;
     // Loose copies of the archives' files may be the first files of their folders.
-    for (const std::string& directory : game_directories(language))
+    for (const std::string& directory : game_directories(game.language))
         plan.directories.push_back(native_path(game_directory + directory));
     if (std::optional<FileFailure> failure =
             plan_item_addition(plan, game_directory, files, {item, HOW_INSTALLED, true, &found}))

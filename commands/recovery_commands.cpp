@@ -1,7 +1,7 @@
 #include "commands/recovery_commands.h"
 
-#include "commands/command_language.h"
 #include "commands/command_lock.h"
+#include "commands/game_for_change.h"
 #include "gamedata/item_store.h"
 #include "gamedata/stand_in_guard.h"
 #include "gamedata/stock_files.h"
@@ -59,30 +59,17 @@ void take_records_away(FilesNotDone& not_done, const std::string& game_directory
     not_done.commit(game_directory, plan, "deleted");
 }
 
-// What both do first: the directory must exist, the game be locked (see lock_for_change) with an
-// interrupted commit undone, and the game's language be known; else the outcome that stops them.
-std::optional<CommandOutcome> start(const std::string& game_directory, const char* not_done, FileLock& lock,
-                                    GameFiles& view, std::string& language)
-{
-    if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
-    if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, not_done, lock)) return stop;
-    view = open_game_files(game_directory);
-    return read_command_language(view, not_done, language);
-}
-
 }  // namespace
 
 CommandOutcome reset_stock_files(const std::string& game_directory)
 {
     static const char* const NOT_RESET = "The game items were not reset";
-    GameFiles view;
-    std::string language;
-    FileLock lock;
-    if (std::optional<CommandOutcome> stop = start(game_directory, NOT_RESET, lock, view, language)) return *stop;
+    GameForChange game;
+    if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_RESET, game)) return *stop;
     std::optional<FileFailure> unreadable;
-    if (std::optional<std::string> blocked = stand_in_blocked_path(view, language, true, unreadable))
+    if (std::optional<std::string> blocked = stand_in_blocked_path(game.view, game.language, true, unreadable))
         return refused(std::string(NOT_RESET) + ": " + stand_in_refusal_reason(*blocked));
-    if (!lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
+    if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_RESET)) return *stop;
         return reset_stock_files(game_directory);
     }
@@ -90,15 +77,15 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
     // Each file from the game's own copy the store kept, else the archives' copy, else the embedded one
     // (which the guard above allows only where it is no real game, and which is English only).
     FilesNotDone not_done;
-    for (const StockFile& file : stock_files(language)) {
+    for (const StockFile& file : stock_files(game.language)) {
         std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "written");
         if (!path) continue;
         std::optional<std::string> bytes = kept_original(game_directory, file.relative_path);
         if (!bytes) {
             GameFileSource source;
-            std::optional<FileFailure> failure = locate_game_file(view, file.relative_path, source, false);
+            std::optional<FileFailure> failure = locate_game_file(game.view, file.relative_path, source, false);
             std::string archived;
-            if (!failure && source.kind == GameFileSource::archive) failure = read_located_file(view, source, archived);
+            if (!failure && source.kind == GameFileSource::archive) failure = read_located_file(game.view, source, archived);
             if (failure) {
                 not_done.add(*failure, "read");
                 continue;
@@ -120,14 +107,12 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
 
 CommandOutcome delete_stock_files(const std::string& game_directory)
 {
-    GameFiles view;
-    std::string language;
-    FileLock lock;
-    if (std::optional<CommandOutcome> stop = start(game_directory, "The local content was not deleted", lock, view, language))
+    GameForChange game;
+    if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, "The local content was not deleted", game))
         return *stop;
 
     FilesNotDone not_done;
-    for (const StockFile& file : stock_files(language)) {
+    for (const StockFile& file : stock_files(game.language)) {
         std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "deleted");
         if (!path) continue;
         if (directory_exists(*path)) continue;  // a directory of that name is not deleted

@@ -495,11 +495,14 @@ TEST_F(cli_test, list_and_remove_work_on_the_items_simmerlok_put_into_the_game)
     EXPECT_EQ(game.read("\\gamedata\\config\\misc\\items.ltx"), "[bread]");
     EXPECT_EQ(cli({"list", "--game", game.path()}).out, "");
 
-    for (const std::string& not_a_game : {game.path() + "/missing", game.file("\\gamedata\\config\\misc\\items.ltx")}) {
-        const CliRun no_game = cli({"list", "--game", not_a_game});
-        EXPECT_EQ(no_game.status, 1);
-        EXPECT_EQ(no_game.err, "The install directory does not exist.\n");
-    }
+    // Neither a missing folder nor a file is a game, for the commands that look and those that write.
+    for (const std::string& not_a_game : {game.path() + "/missing", game.file("\\gamedata\\config\\misc\\items.ltx")})
+        for (std::vector<std::string> command : {std::vector<std::string>{"list"}, {"reset", "--yes"}, {"delete-local", "--yes"}}) {
+            command.insert(command.end(), {"--game", not_a_game});
+            const CliRun no_game = cli(command);
+            EXPECT_EQ(no_game.status, 1) << command[0] << " " << not_a_game;
+            EXPECT_EQ(no_game.err, "The install directory does not exist.\n") << command[0] << " " << not_a_game;
+        }
 }
 
 // A Cook of "B" stopped half-way: items.ltx set aside as ~2 (its new bytes still in ~1) and the

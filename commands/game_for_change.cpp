@@ -1,0 +1,14 @@
+#include "commands/game_for_change.h"
+
+#include "commands/command_language.h"
+#include "commands/command_lock.h"
+#include "gamedata/game_directory.h"
+
+std::optional<CommandOutcome> open_game_for_change(const std::string& game_directory, const char* not_done,
+                                                   GameForChange& game)
+{
+    if (game_directory.empty() || !directory_exists(native_path(game_directory))) return refused(INSTALL_DIRECTORY_MISSING);
+    if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, not_done, game.lock)) return stop;
+    game.view = open_game_files(game_directory);
+    return read_command_language(game.view, not_done, game.language);
+}
