@@ -178,11 +178,10 @@ bool write_journal(const std::string& path, const Journal& journal, std::set<std
                    FileError& error)
 {
     std::string temporary;
-    if (!reserve_name(path, reserved, temporary, error) || !create_new_file(temporary, journal_text(journal), error))
+    if (!reserve_name(path, reserved, temporary, error) ||
+        !create_new_file(temporary, journal_text(journal), error, Durability::flushed))
         return false;
-    if (flush_file(temporary, error) && move_file(temporary, path, false, error) &&
-        flush_directory(parent_of(path), error))
-        return true;
+    if (move_file(temporary, path, false, error) && flush_directory(parent_of(path), error)) return true;
     delete_file(temporary);
     return false;
 }
@@ -266,7 +265,7 @@ std::optional<FileFailure> write_temporaries(const std::vector<const FileChange*
     for (size_t i = 0; i < changes.size(); ++i) {
         const JournalFile& file = record.files[i];
         if (!file.temporary.empty() &&
-            (!create_new_file(file.temporary, change_content(*changes[i]), error) || !flush_file(file.temporary, error)))
+            !create_new_file(file.temporary, change_content(*changes[i]), error, Durability::flushed))
             return FileFailure{file.target, error};
         if (!file.copy) continue;
         bool unreadable = false;
@@ -278,7 +277,7 @@ std::optional<FileFailure> write_temporaries(const std::vector<const FileChange*
             unreadable = !read && written;
             return read;
         };
-        if (!create_new_file(file.aside, original, error) || !flush_file(file.aside, error))
+        if (!create_new_file(file.aside, original, error, Durability::flushed))
             return unreadable ? read_failure(file.target, error) : FileFailure{file.aside, error};
     }
     return std::nullopt;
@@ -318,7 +317,7 @@ std::optional<FileFailure> swap_files(const std::vector<const FileChange*>& chan
 std::optional<FileFailure> mark_committed(const std::string& journal)
 {
     FileError error;
-    if (append_file(journal, std::string(COMMITTED) + "\n", error) && flush_file(journal, error)) return std::nullopt;
+    if (append_file(journal, std::string(COMMITTED) + "\n", error, Durability::flushed)) return std::nullopt;
     return FileFailure{journal, error};
 }
 

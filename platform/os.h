@@ -105,10 +105,15 @@ bool replace_file(const std::string& path, std::string_view bytes, FileError* er
 // hidden_counts, the hidden or system attribute. FileFault::none when nothing does.
 FileError write_obstacle(const std::string& path, bool read_only_allowed, bool hidden_counts);
 
+// Whether a file written is left to the system's cache, or written through to the disk before it is
+// closed (a commit's files: a power cut after that leaves their bytes whole). Flushing through the
+// handle that wrote spares opening the file again for it.
+enum class Durability { cached, flushed };
+
 // Writes bytes to a new file with a free temporary name ("~<hex>") in the directory of path and
 // gives its name. False, nothing left behind, when no such file can be written.
 bool write_temporary_beside(const std::string& path, std::string_view bytes, std::string& temporary,
-                            FileError& error);
+                            FileError& error, Durability durability = Durability::cached);
 
 // Calls attempt with each temporary name "~<hex>" in the directory of path, until attempt succeeds
 // (true, name holds it) or fails with another fault than FileFault::exists (false, error says why).
@@ -117,9 +122,11 @@ bool try_temporary_names(const std::string& path, std::string& name, FileError& 
 
 // Creates a file that must not exist yet and writes bytes to it; FileFault::exists when something is
 // at path. A file that cannot be written whole is removed again.
-bool create_new_file(const std::string& path, std::string_view bytes, FileError& error);
+bool create_new_file(const std::string& path, std::string_view bytes, FileError& error,
+                     Durability durability = Durability::cached);
 // The same with bytes that source produces in pieces, each written as it comes.
-bool create_new_file(const std::string& path, const ByteSource& source, FileError& error);
+bool create_new_file(const std::string& path, const ByteSource& source, FileError& error,
+                     Durability durability = Durability::cached);
 
 // Renames from to to in the same directory. With replace, a file at to is replaced (never a read-only
 // one); without, something at to makes it fail with FileFault::exists.
@@ -127,7 +134,8 @@ bool move_file(const std::string& from, const std::string& to, bool replace, Fil
 
 // Appends bytes to path, creating the file when missing. Refuses a read-only file; error says why
 // it failed.
-bool append_file(const std::string& path, const std::string& bytes, FileError& error);
+bool append_file(const std::string& path, const std::string& bytes, FileError& error,
+                 Durability durability = Durability::cached);
 
 // True when anything, a file or a directory, exists at path.
 bool path_exists(const std::string& path);
@@ -152,7 +160,7 @@ bool is_hidden_or_system(const std::string& path);
 bool is_linked_file(const std::string& path);
 
 // Writes what the system still holds in memory of the file at path to the disk, so that a power cut
-// after this leaves its bytes whole.
+// after this leaves its bytes whole; for a file this program did not write itself (see Durability).
 bool flush_file(const std::string& path, FileError& error);
 
 // Writes the directory's entries (names made, renamed or removed in it) to the disk. Windows keeps

@@ -35,10 +35,10 @@ bool try_temporary_names(const std::string& path, std::string& name, FileError& 
 }
 
 bool write_temporary_beside(const std::string& path, std::string_view bytes, std::string& temporary,
-                            FileError& error)
+                            FileError& error, Durability durability)
 {
     return try_temporary_names(path, temporary, error,
-                               [&](const std::string& name) { return create_new_file(name, bytes, error); });
+                               [&](const std::string& name) { return create_new_file(name, bytes, error, durability); });
 }
 
 FileError write_obstacle(const std::string& path, bool read_only_allowed, bool hidden_counts)
@@ -87,9 +87,9 @@ ByteSource bytes_source(std::string_view bytes)
     return [bytes](const ByteSink& write, FileError&) { return write(bytes); };
 }
 
-bool create_new_file(const std::string& path, std::string_view bytes, FileError& error)
+bool create_new_file(const std::string& path, std::string_view bytes, FileError& error, Durability durability)
 {
-    return create_new_file(path, bytes_source(bytes), error);
+    return create_new_file(path, bytes_source(bytes), error, durability);
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept

@@ -346,9 +346,14 @@ bool try_lock_whole_file(const std::string& path, FileLock& lock, FileError& err
     return true;
 }
 
-// Closes a file written to; false, error saying why, when the writing (written) or the closing failed.
-static bool close_written(int fd, bool written, FileError& error)
+// Closes a file written to, flushed to the disk first when asked; false, error saying why, when the
+// writing (written), the flushing or the closing failed.
+static bool close_written(int fd, bool written, Durability durability, FileError& error)
 {
+    if (written && durability == Durability::flushed && fsync(fd) != 0) {
+        error = error_from_errno(errno);
+        written = false;
+    }
     if (close(fd) != 0 && written) {
         error = error_from_errno(errno);
         return false;
@@ -356,7 +361,7 @@ static bool close_written(int fd, bool written, FileError& error)
     return written;
 }
 
-bool create_new_file(const std::string& path, const ByteSource& source, FileError& error)
+bool create_new_file(const std::string& path, const ByteSource& source, FileError& error, Durability durability)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) {
@@ -364,7 +369,7 @@ bool create_new_file(const std::string& path, const ByteSource& source, FileErro
         return false;
     }
     const bool written =
-        close_written(fd, source([&](std::string_view piece) { return write_all(fd, piece, error); }, error), error);
+        close_written(fd, source([&](std::string_view piece) { return write_all(fd, piece, error); }, error), durability, error);
     if (!written) unlink(path.c_str());
     return written;
 }
@@ -386,7 +391,7 @@ bool move_file(const std::string& from, const std::string& to, bool replace, Fil
     return false;
 }
 
-bool append_file(const std::string& path, const std::string& bytes, FileError& error)
+bool append_file(const std::string& path, const std::string& bytes, FileError& error, Durability durability)
 {
     if (is_read_only(path)) {
         error = {FileFault::read_only, 0};
@@ -397,7 +402,7 @@ bool append_file(const std::string& path, const std::string& bytes, FileError& e
         error = error_from_errno(errno);
         return false;
     }
-    return close_written(fd, write_all(fd, bytes, error), error);
+    return close_written(fd, write_all(fd, bytes, error), durability, error);
 }
 
 bool path_exists(const std::string& path)

@@ -355,9 +355,14 @@ bool try_lock_whole_file(const std::string& path, FileLock& lock, FileError& err
     return true;
 }
 
-// Closes a file written to; false, error saying why, when the writing (written) or the closing failed.
-static bool close_written(HANDLE file, bool written, FileError& error)
+// Closes a file written to, flushed to the disk first when asked; false, error saying why, when the
+// writing (written), the flushing or the closing failed.
+static bool close_written(HANDLE file, bool written, Durability durability, FileError& error)
 {
+    if (written && durability == Durability::flushed && !FlushFileBuffers(file)) {
+        error = last_error();
+        written = false;
+    }
     if (!CloseHandle(file) && written) {
         error = last_error();
         return false;
@@ -365,7 +370,7 @@ static bool close_written(HANDLE file, bool written, FileError& error)
     return written;
 }
 
-bool create_new_file(const std::string& path, const ByteSource& source, FileError& error)
+bool create_new_file(const std::string& path, const ByteSource& source, FileError& error, Durability durability)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -373,7 +378,7 @@ bool create_new_file(const std::string& path, const ByteSource& source, FileErro
         return false;
     }
     const bool written = close_written(
-        file, source([&](std::string_view piece) { return write_all(file, piece, error); }, error), error);
+        file, source([&](std::string_view piece) { return write_all(file, piece, error); }, error), durability, error);
     if (!written) DeleteFileA(path.c_str());
     return written;
 }
@@ -390,7 +395,7 @@ bool move_file(const std::string& from, const std::string& to, bool replace, Fil
     return false;
 }
 
-bool append_file(const std::string& path, const std::string& bytes, FileError& error)
+bool append_file(const std::string& path, const std::string& bytes, FileError& error, Durability durability)
 {
     if (is_read_only(path)) {
         error = {FileFault::read_only, 0};
@@ -402,7 +407,7 @@ bool append_file(const std::string& path, const std::string& bytes, FileError& e
         error = last_error();
         return false;
     }
-    return close_written(file, write_all(file, bytes, error), error);
+    return close_written(file, write_all(file, bytes, error), durability, error);
 }
 
 bool path_exists(const std::string& path)

@@ -255,7 +255,7 @@ static bool rewrite(const std::string& path, const std::string& bytes, bool dura
     std::string temporary;
     FileError error;
     const std::string folder = path.substr(0, path.rfind('/'));
-    return write_temporary_beside(path, bytes, temporary, error) && flush_file(temporary, error) &&
+    return write_temporary_beside(path, bytes, temporary, error, Durability::flushed) &&
            move_file(temporary, path, true, error) && flush_directory(folder, error);
 }
 
