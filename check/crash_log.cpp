@@ -1,6 +1,6 @@
 #include "check/crash_log.h"
 
-#include "check/ascii_case.h"
+#include "platform/ascii.h"
 #include "check/ltx_configuration.h"
 #include "gamedata/game_directory.h"
 #include "platform/os.h"
@@ -31,7 +31,7 @@ std::vector<std::string> alias_fields(std::string_view fsgame, std::string_view 
     for_each_line(fsgame, [&](size_t, std::string_view line) {
         line = trimmed_blanks(line.substr(0, line.find(';')));
         const size_t equals = line.find('=');
-        if (equals == std::string_view::npos || lower_ascii(trimmed_blanks(line.substr(0, equals))) != alias) return;
+        if (equals == std::string_view::npos || ascii_lowered(trimmed_blanks(line.substr(0, equals))) != alias) return;
         fields.clear();
         std::string_view rest = line.substr(equals + 1);
         while (true) {
@@ -54,7 +54,7 @@ std::optional<std::string> alias_path(const std::string& game_directory, std::st
     std::optional<std::string> base;
     if (starts_with(root, "$") && root.size() > 1 && root.back() == '$') {
         if (depth == 0) return std::nullopt;
-        base = alias_path(game_directory, fsgame, lower_ascii(root), depth - 1);
+        base = alias_path(game_directory, fsgame, ascii_lowered(root), depth - 1);
     } else if (is_absolute(root)) {
         base = root;
     } else {
@@ -69,7 +69,7 @@ std::optional<std::string> alias_path(const std::string& game_directory, std::st
 // a leading "gamedata\" or anything before it.
 std::string as_game_name(std::string_view quoted)
 {
-    std::string name = lower_ascii(quoted);
+    std::string name = ascii_lowered(quoted);
     for (char& c : name)
         if (c == '/') c = '\\';
     const size_t gamedata = name.rfind("gamedata\\");
@@ -87,7 +87,7 @@ bool ends_with_part(const std::string& path, const std::string& tail)
 // What of record the quoted name is: its section, a file it wrote, or the model its section names.
 bool record_added(const ItemRecord& record, const std::string& name)
 {
-    if (name == lower_ascii(record.id)) return true;
+    if (name == ascii_lowered(record.id)) return true;
     for (const AttachmentRecord& attachment : record.attachments) {
         const std::string path = as_game_name(attachment.relative_path);
         if (ends_with_part(path, name) || ends_with_part(path, name + ".ogf")) return true;
@@ -179,7 +179,7 @@ std::optional<CrashReport> read_crash_report(const std::string& game_directory, 
     std::string newest;
     int64_t newest_time = 0;
     for (const std::string& name : files_in_directory(native_path(*folder))) {
-        const std::string lower = lower_ascii(name);
+        const std::string lower = ascii_lowered(name);
         if (!starts_with(lower, "xray_") || lower.size() < 9 || lower.compare(lower.size() - 4, 4, ".log") != 0) continue;
         int64_t time = 0;
         if (!last_write_time(native_path(*folder + "\\" + name), time)) continue;

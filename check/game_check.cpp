@@ -1,6 +1,6 @@
 #include "check/game_check.h"
 
-#include "check/ascii_case.h"
+#include "platform/ascii.h"
 #include "check/ltx_configuration.h"
 #include "check/string_tables.h"
 #include "commands/command_outcome.h"
@@ -33,7 +33,7 @@ std::string model_path(std::string visual)
 {
     for (char& c : visual)
         if (c == '/') c = '\\';
-    const std::string lower = lower_ascii(visual);
+    const std::string lower = ascii_lowered(visual);
     if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".ogf") != 0) visual += ".ogf";
     return std::string(MESHES_DIRECTORY) + visual;
 }
@@ -89,8 +89,8 @@ private:
         const std::string value = ltx_value(visual->value);
         if (value.empty()) return;
         const std::string path = model_path(value);
-        auto known = model_exists_.find(lower_ascii(path));
-        if (known == model_exists_.end()) known = model_exists_.emplace(lower_ascii(path), files_.exists(path)).first;
+        auto known = model_exists_.find(ascii_lowered(path));
+        if (known == model_exists_.end()) known = model_exists_.emplace(ascii_lowered(path), files_.exists(path)).first;
         if (known->second) return;
         const Where at = where(configuration_, *visual);
         findings_.add(Severity::error, at.file, at.line,
@@ -188,7 +188,7 @@ void check_trade_file(const GameFileReader& files, const char* path, const LtxCo
         if (list.name == "trader") continue;
         const bool supplies = starts_with(list.name, "supplies_");
         for (const LtxKey& key : list.keys) {
-            const std::string item = lower_ascii(key.name);
+            const std::string item = ascii_lowered(key.name);
             if (item.empty() || game.section(item) != nullptr) continue;
             findings.add(supplies ? Severity::error : Severity::warning, trade.files[key.file], key.line,
                          supplies ? "Can't open section '" + item + "'"
@@ -214,7 +214,7 @@ void check_records(const std::vector<StoredRecord>& records, const LtxConfigurat
                    const std::string& game_directory)
 {
     for (const StoredRecord& stored : records) {
-        if (game.section(lower_ascii(stored.record.id)) != nullptr) continue;
+        if (game.section(ascii_lowered(stored.record.id)) != nullptr) continue;
         findings.add(Severity::warning, stored.relative_path, record_id_line(game_directory, stored.relative_path),
                      "'" + record_list_line(stored.record) + "' is no longer in the game's files: no section '" +
                          stored.record.id + "'.");

@@ -1,6 +1,6 @@
 #include "check/game_file_reader.h"
 
-#include "check/ascii_case.h"
+#include "platform/ascii.h"
 
 #include "gamedata/game_directory.h"
 #include "gamedata/game_files.h"
@@ -28,7 +28,7 @@ public:
             if (end == std::string::npos) end = relative_path.size();
             if (end > start) {
                 const std::map<std::string, std::string>& names = folder(found);
-                auto match = names.find(lower_ascii(relative_path.substr(start, end - start)));
+                auto match = names.find(ascii_lowered(relative_path.substr(start, end - start)));
                 if (match == names.end()) return std::nullopt;
                 found += "\\" + match->second;
             }
@@ -47,8 +47,8 @@ private:
         std::map<std::string, std::string>& names = folders_[relative_folder];
         std::optional<std::string> full = game_path(game_directory_, relative_folder);
         if (!full) return names;
-        for (const std::string& name : files_in_directory(native_path(*full))) names.emplace(lower_ascii(name), name);
-        for (const std::string& name : directories_in_directory(native_path(*full))) names.emplace(lower_ascii(name), name);
+        for (const std::string& name : files_in_directory(native_path(*full))) names.emplace(ascii_lowered(name), name);
+        for (const std::string& name : directories_in_directory(native_path(*full))) names.emplace(ascii_lowered(name), name);
         return names;
     }
 

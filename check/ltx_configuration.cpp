@@ -1,33 +1,13 @@
 #include "check/ltx_configuration.h"
 
-#include "check/ascii_case.h"
+#include "gamedata/ltx_line.h"
+#include "platform/ascii.h"
 
 #include <cstring>
 
 #include <optional>
 
 namespace {
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// The line without its comment: from the first ";", or from the first "//" when that comes earlier.
-std::string_view without_comment(std::string_view line)
-{
-    size_t cut = line.find(';');
-    const size_t slashes = line.substr(0, cut).find("//");
-    if (slashes != std::string_view::npos) cut = slashes;
-    return cut == std::string_view::npos ? line : line.substr(0, cut);
-}
 
 // The folder of a game path, with its trailing backslash.
 std::string folder_of(const std::string& relative_path)
@@ -92,13 +72,13 @@ public:
         }
         const uint32_t file = static_cast<uint32_t>(configuration_.files.size());
         configuration_.files.push_back(relative_path);
-        reading_.push_back(lower_ascii(relative_path));
+        reading_.push_back(ascii_lowered(relative_path));
         std::optional<LtxSection> open;
         for_each_line(bytes, [&](size_t number, std::string_view line) {
             if (line.size() > LONGEST_LTX_LINE)
                 add(Severity::error, file, number,
                     "Line of " + std::to_string(line.size()) + " bytes: the game reads lines of at most 4094 bytes.");
-            line = trimmed(without_comment(trimmed(line)));
+            line = ltx_line_content(line);
             if (line.empty()) return;
             if (line[0] == '#' && line.find("#include") != std::string_view::npos) {
                 include(file, number, line);
@@ -107,7 +87,7 @@ public:
                 open = start_section(file, number, line);
             } else if (open) {
                 const size_t equals = line.find('=');
-                const std::string_view name = trimmed(line.substr(0, equals));
+                const std::string_view name = ltx_trimmed(line.substr(0, equals));
                 const std::string_view value =
                     equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
                 set_key(*open, {name, value, file, static_cast<uint32_t>(number)});
@@ -137,7 +117,7 @@ private:
         const std::string_view name = line.substr(open_quote + 1, close_quote - open_quote - 1);
         const std::string path = joined_path(folder_of(configuration_.files[file]), name);
         for (const std::string& reading : reading_) {
-            if (reading == lower_ascii(path)) {
+            if (reading == ascii_lowered(path)) {
                 add(Severity::error, file, number,
                     "The include '" + std::string(name) + "' leads back to a file being read: the game never ends reading it.");
                 return;
@@ -154,7 +134,7 @@ private:
             return std::nullopt;
         }
         LtxSection section;
-        section.name = lower_ascii(line.substr(1, close - 1));
+        section.name = ascii_lowered(line.substr(1, close - 1));
         section.file = file;
         section.line = static_cast<uint32_t>(number);
         if (section.name.size() > LONGEST_SAVED_SECTION_NAME)
@@ -167,7 +147,7 @@ private:
         rest.remove_prefix(colon + 1);
         while (true) {
             const size_t comma = rest.find(',');
-            const std::string parent = lower_ascii(trimmed(rest.substr(0, comma)));
+            const std::string parent = ascii_lowered(ltx_trimmed(rest.substr(0, comma)));
             if (!parent.empty()) {
                 const LtxSection* known = configuration_.section(parent);
                 if (known == nullptr)
@@ -224,7 +204,7 @@ std::string ltx_value(std::string_view written)
     bool quoted = false;
     for (char c : written) {
         if (c == '"') quoted = !quoted;
-        if (quoted || !is_blank(c)) value += c;
+        if (quoted || !is_ltx_blank(c)) value += c;
     }
     return value;
 }

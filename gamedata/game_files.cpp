@@ -4,14 +4,9 @@
 // file replaces every archive's.
 #include "gamedata/game_files.h"
 
-#include <algorithm>
+#include "platform/ascii.h"
 
-static std::string lower_ascii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
+#include <algorithm>
 
 GameFiles open_game_files(const std::string& game_directory)
 {
@@ -20,7 +15,7 @@ GameFiles open_game_files(const std::string& game_directory)
     if (game_directory.empty()) return files;  // "" + "\gamedata" would name the current drive's root
     for (const std::string& name : files_in_directory(native_path(game_directory))) {
         const size_t dot = name.rfind('.');
-        if (dot == std::string::npos || lower_ascii(name.substr(dot, 3)) != ".db") continue;
+        if (dot == std::string::npos || ascii_lowered(name.substr(dot, 3)) != ".db") continue;
         MountedArchive mounted;
         mounted.file_name = name;
         mounted.mount = "\\" + name.substr(0, dot);
@@ -48,10 +43,10 @@ static void index_archives(GameFiles& files)
         MountedArchive& mounted = files.archives[i];
         mounted.opened = open_game_archive(mounted.path, mounted.archive, mounted.error);
         if (!mounted.opened) continue;
-        const std::string mount = lower_ascii(mounted.mount) + "\\";
+        const std::string mount = ascii_lowered(mounted.mount) + "\\";
         for (size_t j = 0; j < mounted.archive.entries.size(); ++j) {
             const ArchiveEntry& entry = mounted.archive.entries[j];
-            if (!entry.folder) files.archived[mount + lower_ascii(entry.name)] = {i, j};
+            if (!entry.folder) files.archived[mount + ascii_lowered(entry.name)] = {i, j};
         }
     }
 }
@@ -88,7 +83,7 @@ std::optional<FileFailure> locate_game_file(GameFiles& files, const std::string&
         return std::nullopt;
     }
     index_archives(files);
-    const auto found = files.archived.find(lower_ascii(relative_path));
+    const auto found = files.archived.find(ascii_lowered(relative_path));
     if (found == files.archived.end()) return unreadable_archive(files, 0);
     if (std::optional<FileFailure> failure = unreadable_archive(files, found->second.first + 1)) return failure;
     source = archived_source(files, found->second);
@@ -129,7 +124,7 @@ static void add_loose_files(const GameFiles& files, const std::string& folder, s
     const std::string path = native_path(files.game_directory + folder);
     for (const std::string& name : files_in_directory(path)) {
         const std::string relative_path = folder + "\\" + name;
-        found[lower_ascii(relative_path)] = {GameFileSource::loose, relative_path, nullptr, nullptr};
+        found[ascii_lowered(relative_path)] = {GameFileSource::loose, relative_path, nullptr, nullptr};
     }
     for (const std::string& name : directories_in_directory(path)) add_loose_files(files, folder + "\\" + name, found);
 }
@@ -141,7 +136,7 @@ std::optional<FileFailure> list_game_files(GameFiles& files, const std::string& 
     index_archives(files);
     if (std::optional<FileFailure> failure = unreadable_archive(files, 0)) return failure;
     std::map<std::string, GameFileSource> by_path;
-    const std::string prefix = lower_ascii(folder) + "\\";
+    const std::string prefix = ascii_lowered(folder) + "\\";
     for (auto at = files.archived.lower_bound(prefix); at != files.archived.end() && at->first.compare(0, prefix.size(), prefix) == 0; ++at)
         by_path[at->first] = archived_source(files, at->second);
     add_loose_files(files, folder, by_path);

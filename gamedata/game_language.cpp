@@ -1,27 +1,8 @@
 #include "gamedata/game_language.h"
 
 #include "gamedata/game_files.h"
+#include "gamedata/ltx_line.h"
 #include "platform/ascii.h"
-
-namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// A line as the game keeps it: trimmed, then cut at its comment.
-std::string_view without_comment(std::string_view line)
-{
-    line = trimmed(line);
-    const size_t semicolon = line.find(';');
-    const size_t slashes = line.find("//");
-    return line.substr(0, slashes < semicolon ? slashes : semicolon);
-}
-
-}  // namespace
 
 std::optional<std::string> localization_language(std::string_view ltx_text)
 {
@@ -29,7 +10,7 @@ std::optional<std::string> localization_language(std::string_view ltx_text)
     bool in_string_table = false;
     while (!ltx_text.empty()) {
         const size_t end = ltx_text.find_first_of("\r\n");
-        const std::string_view line = without_comment(ltx_text.substr(0, end));
+        const std::string_view line = ltx_line_content(ltx_text.substr(0, end));
         ltx_text.remove_prefix(end == std::string_view::npos ? ltx_text.size() : end + 1);
         if (!line.empty() && line[0] == '[') {
             const size_t closing = line.find(']');
@@ -38,8 +19,8 @@ std::optional<std::string> localization_language(std::string_view ltx_text)
             continue;
         }
         const size_t equals = line.find('=');
-        if (in_string_table && same_ignoring_ascii_case(trimmed(line.substr(0, equals)), "language"))
-            language = std::string(equals == std::string_view::npos ? "" : trimmed(line.substr(equals + 1)));
+        if (in_string_table && same_ignoring_ascii_case(ltx_trimmed(line.substr(0, equals)), "language"))
+            language = std::string(equals == std::string_view::npos ? "" : ltx_trimmed(line.substr(equals + 1)));
     }
     return language;
 }

@@ -8,17 +8,11 @@
 #include "check/ltx_configuration.h"
 #include "check/string_tables.h"
 #include "fuzz_support.h"
+#include "platform/ascii.h"
 
 #include <map>
 #include <set>
 #include <string>
-
-static std::string lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 static size_t line_count(const std::string& bytes)
 {
@@ -37,17 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* path : PATHS) {
         if (start > input.size()) break;
         const size_t end = std::min(input.find('\x01', start), input.size());
-        tree[lower(path)] = input.substr(start, end - start);
+        tree[ascii_lowered(path)] = input.substr(start, end - start);
         start = end + 1;
     }
     GameFileReader files;
     files.read = [&](const std::string& path, std::string& bytes) {
-        auto found = tree.find(lower(path));
+        auto found = tree.find(ascii_lowered(path));
         if (found == tree.end()) return false;
         bytes = found->second;
         return true;
     };
-    files.exists = [&](const std::string& path) { return tree.count(lower(path)) != 0; };
+    files.exists = [&](const std::string& path) { return tree.count(ascii_lowered(path)) != 0; };
 
     LtxConfiguration configuration;
     FindingList findings;
@@ -56,13 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FUZZ_CHECK(configuration.index.size() == configuration.sections.size());
     for (const LtxSection& section : configuration.sections) {
-        FUZZ_CHECK(section.name == lower(section.name));
+        FUZZ_CHECK(section.name == ascii_lowered(section.name));
         FUZZ_CHECK(configuration.section(section.name) == &section);
         std::set<std::string_view> names;
         for (const LtxKey& key : section.keys) FUZZ_CHECK(names.insert(key.name).second);
     }
     for (const Finding& finding : findings.all()) {
-        auto file = tree.find(lower("\\" + finding.file));
+        auto file = tree.find(ascii_lowered("\\" + finding.file));
         FUZZ_CHECK(file != tree.end());
         FUZZ_CHECK(finding.line >= 1 && finding.line <= line_count(file->second));
     }
