@@ -39,6 +39,7 @@
  */
 #include "package/package_format.h"
 
+#include "platform/byte_search.h"
 #include "platform/os.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ bool map_package(const std::string& path, MappedFile& file)
 // What the field readers see of a package: its bytes up to the first zero byte.
 static PackageBytes package_text(PackageBytes package)
 {
-    return package.substr(0, package.bytes.find(package.key));
+    return package.substr(0, find_byte(package.bytes, package.key));
 }
 
 // Takes the field that starts at position and moves position past its separator; false (nothing
@@ -272,8 +273,7 @@ FoundAttachments find_attachments(PackageBytes package)
     const std::string_view markers[3] = {marker_of(KINDS[0]), marker_of(KINDS[1]), marker_of(KINDS[2])};
     // Every marker begins with "[": each "[" of the package is looked at once, for all three kinds.
     const char bracket = static_cast<char>('[' ^ package.key);
-    for (size_t at = package.bytes.find(bracket); at != std::string_view::npos && unsettled > 0;
-         at = package.bytes.find(bracket, at + 1)) {
+    for_each_byte(package.bytes, bracket, [&](size_t at) {
         for (size_t k = 0; k < 3; ++k) {
             const std::string_view marker = markers[k];
             if (settled[k] || !matches_reading_zeros_as_blanks(package, at, marker)) continue;
@@ -289,7 +289,8 @@ FoundAttachments find_attachments(PackageBytes package)
             settled[k] = true;
             --unsettled;
         }
-    }
+        return unsettled > 0;
+    });
     return found;
 }
 
