@@ -5,6 +5,7 @@
 #include "platform/sha256.h"
 
 #include <algorithm>
+#include <map>
 
 static std::optional<std::string> read_game_file(const std::string& game_directory, const std::string& relative_path)
 {
@@ -163,11 +164,18 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
     if (too_long) return FileFailure{*too_long, {FileFault::path_too_long, 0}};
 
     // A rename cannot leave its volume, and a junction or link may put the store on another: there
-    // the store gets a copy, read now, of the file the commit replaces.
+    // the store gets a copy, read now, of the file the commit replaces. A linked file is copied
+    // anyway, so the folders decide, each pair asked once: the system answers slowly (under Wine in
+    // about a millisecond), and the configuration files share one folder, their originals another.
+    std::map<std::pair<std::string, std::string>, bool> same_volume;
     std::vector<std::pair<FileChange*, std::string>> renamed;
     for (const auto& [change, path] : kept) {
         if (!change) continue;
-        if (on_same_volume(change->path, nearest_existing_directory(path))) {
+        const auto folders = std::make_pair(nearest_existing_directory(change->path), nearest_existing_directory(path));
+        auto known = same_volume.find(folders);
+        if (known == same_volume.end())
+            known = same_volume.emplace(folders, on_same_volume(folders.first, folders.second)).first;
+        if (known->second) {
             renamed.push_back({change, path});
             continue;
         }

@@ -163,7 +163,7 @@ std::string parent_of(const std::string& path)
 bool reserve_name(const std::string& path, std::set<std::string>& reserved, std::string& name, FileError& error)
 {
     bool found = try_temporary_names(path, name, error, [&](const std::string& candidate) {
-        if (path_exists(candidate) || reserved.count(candidate) != 0) {
+        if (reserved.count(candidate) != 0 || path_exists(candidate)) {
             error = {FileFault::exists, 0};
             return false;
         }

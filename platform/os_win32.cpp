@@ -284,10 +284,12 @@ static DWORD link_count_of(const std::string& path)
     HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return 0;
-    BY_HANDLE_FILE_INFORMATION information = {};
-    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    // Not GetFileInformationByHandle: it asks the volume for its serial number as well, which
+    // under Wine takes three times as long as the rest.
+    FILE_STANDARD_INFO information = {};
+    const bool known = GetFileInformationByHandleEx(handle, FileStandardInfo, &information, sizeof information) != 0;
     CloseHandle(handle);
-    return known ? information.nNumberOfLinks : 0;
+    return known ? information.NumberOfLinks : 0;
 }
 
 bool is_linked_file(const std::string& path)
