@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <memory>
 
+// Below this size a second thread costs more than it saves.
+constexpr size_t HASHED_BESIDE_ITS_WRITE_FROM = 4 * 1024 * 1024;
+
 bool package_carries_model(const FoundAttachments& found)
 {
     return found[static_cast<size_t>(AttachmentKind::model)].has_value() ||
@@ -42,8 +45,12 @@ std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& g
         const ByteSource unscrambled = [bytes = *bytes](const ByteSink& write, FileError&) {
             return unscramble_in_pieces(bytes, write);
         };
+        // A large attachment is hashed on a second thread, from a second reading of the package:
+        // the installer's own file, taken not to change while it installs.
         auto written = std::make_shared<FileDigest>();
-        plan_write_pieces(plan, *path, digesting_source(unscrambled, written));
+        plan_write_pieces(plan, *path,
+                          bytes->size() >= HASHED_BESIDE_ITS_WRITE_FROM ? digesting_source_beside(unscrambled, written)
+                                                                        : digesting_source(unscrambled, written));
         plan.changes.back().hidden_counts = true;
         planned.push_back({relative_path, written});
     }

@@ -1,5 +1,7 @@
 #include "platform/sha256.h"
 
+#include <system_error>
+#include <thread>
 #include <utility>
 
 std::string Sha256::finish_hex()
@@ -44,6 +46,36 @@ ByteSource digesting_source(ByteSource source, std::shared_ptr<FileDigest> diges
         if (!hashed || (produced && hex.empty())) error = {FileFault::other, 0};
         if (hex.empty()) return false;
         *digest = {size, std::move(hex)};
+        return true;
+    };
+}
+
+ByteSource digesting_source_beside(ByteSource source, std::shared_ptr<FileDigest> digest)
+{
+    return [source = std::move(source), digest = std::move(digest)](const ByteSink& write, FileError& error) {
+        FileDigest hashed;
+        FileError hash_error;
+        bool hash_taken = false;
+        std::thread hashing;
+        try {
+            hashing = std::thread([&] { hash_taken = digest_of_pieces(source, hashed, hash_error); });
+        } catch (const std::system_error&) {
+            return digesting_source(source, digest)(write, error);  // no thread to be had: one pass
+        }
+        bool written = false;
+        try {
+            written = source(write, error);
+        } catch (...) {
+            hashing.join();  // it uses what unwinding would take away
+            throw;
+        }
+        hashing.join();
+        if (!written) return false;
+        if (!hash_taken) {
+            error = hash_error;
+            return false;
+        }
+        *digest = std::move(hashed);
         return true;
     };
 }

@@ -52,6 +52,13 @@ struct FileDigest {
 // does (FileFault::other).
 ByteSource digesting_source(ByteSource source, std::shared_ptr<FileDigest> digest);
 
+// As digesting_source, for a source that gives the same bytes each time it runs and may run on two
+// threads at once (bytes in memory that nothing changes meanwhile, unscrambled as they go): a second
+// run is hashed on a thread of its own while the first goes to the writer, so that the two take as
+// long as the slower of them instead of their sum. A thread costs more than it saves on a few
+// megabytes (under Wine about 2 ms to start).
+ByteSource digesting_source_beside(ByteSource source, std::shared_ptr<FileDigest> digest);
+
 // The size and digest of the bytes source produces, hashed piece by piece. False as digesting_source
 // fails.
 bool digest_of_pieces(const ByteSource& source, FileDigest& digest, FileError& error);

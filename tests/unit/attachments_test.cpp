@@ -73,6 +73,25 @@ TEST_F(attachments_test, model_pair_and_icon_sheet_replace_the_players_files)
     EXPECT_EQ(game.listing("\\gamedata\\textures\\ui"), "ui_icon_equipment.dds ");
 }
 
+TEST_F(attachments_test, model_of_any_size_is_written_with_the_digest_of_its_bytes)
+{
+    std::string large(5 << 20, '\0');  // hashed beside its write, where a small one is not
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (const std::string& model : {MODEL, large}) {
+        SCOPED_TRACE(model.size());
+        std::string package;
+        ASSERT_TRUE(load_package(write_package(downloads, bread(), {&model, &HUD_MODEL, nullptr}), package));
+        FilePlan plan;
+        std::vector<AttachmentFile> planned;
+        ASSERT_FALSE(plan_attachments(plan, game.path(), bread(), find_attachments(package), planned));
+        ASSERT_FALSE(commit_plan(game.path(), plan));
+        EXPECT_EQ(game.read(MODEL_FILE), model);
+        ASSERT_EQ(planned.size(), 2u);  // the model, then the HUD model
+        EXPECT_EQ(planned[0].written->size, model.size());
+        EXPECT_EQ(planned[0].written->sha256, sha256_hex(model));
+    }
+}
+
 TEST_F(attachments_test, missing_folders_are_made_so_the_model_the_item_names_is_there)
 {
     game.make_directory("\\gamedata\\meshes");

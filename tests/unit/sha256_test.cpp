@@ -55,3 +55,40 @@ TEST(sha256_test, pieces_and_files_give_the_digest_of_the_whole)
     EXPECT_FALSE(sha256_of_file(dir.file("\\missing.bin"), file, error));
     EXPECT_EQ(error.fault, FileFault::missing);
 }
+
+// Both ways of hashing bytes on their way to a writer: the writer gets every piece and the digest is
+// of them all; a writer or a source that fails leaves the digest as it was, with the source's error.
+TEST(sha256_test, digesting_sources_pass_every_piece_and_digest_them_all)
+{
+    const std::string bytes(2621440, 'a');  // the digest below is sha256sum's of the same
+    const ByteSource in_pieces = [&bytes](const ByteSink& write, FileError&) {
+        for (size_t at = 0; at < bytes.size(); at += 100000)
+            if (!write(std::string_view(bytes).substr(at, 100000))) return false;
+        return true;
+    };
+    const ByteSource failing = [](const ByteSink& write, FileError& error) {
+        write("abc");
+        error = {FileFault::in_use, 32};
+        return false;
+    };
+    for (auto digesting : {digesting_source, digesting_source_beside}) {
+        auto digest = std::make_shared<FileDigest>();
+        std::string written;
+        FileError error;
+        EXPECT_TRUE(digesting(in_pieces, digest)(
+            [&written](std::string_view piece) {
+                written += piece;
+                return true;
+            },
+            error));
+        EXPECT_EQ(written, bytes);
+        EXPECT_EQ(digest->size, bytes.size());
+        EXPECT_EQ(digest->sha256, "b19fda75b6c96f0cd6a27a6c371352dbe76e5a5f4ac1a10fb1352df725eb04be");
+
+        auto untouched = std::make_shared<FileDigest>();
+        EXPECT_FALSE(digesting(in_pieces, untouched)([](std::string_view) { return false; }, error));
+        EXPECT_FALSE(digesting(failing, untouched)([](std::string_view) { return true; }, error));
+        EXPECT_EQ(error.fault, FileFault::in_use);
+        EXPECT_TRUE(untouched->sha256.empty());
+    }
+}
