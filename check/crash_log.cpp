@@ -3,6 +3,7 @@
 #include "platform/ascii.h"
 #include "check/ltx_configuration.h"
 #include "gamedata/game_directory.h"
+#include "model/text_lines.h"
 #include "platform/os.h"
 
 namespace {

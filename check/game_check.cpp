@@ -6,6 +6,7 @@
 #include "commands/command_outcome.h"
 #include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"
+#include "model/text_lines.h"
 
 #include <algorithm>
 #include <cstdlib>

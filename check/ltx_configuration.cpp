@@ -1,6 +1,7 @@
 #include "check/ltx_configuration.h"
 
 #include "gamedata/ltx_line.h"
+#include "model/text_lines.h"
 #include "platform/ascii.h"
 
 #include <cstring>

@@ -56,24 +56,3 @@ std::string ltx_value(std::string_view written);
 // Loads the configuration whose root is root_path. False when the root itself cannot be read.
 bool load_ltx_configuration(const GameFileReader& files, const std::string& root_path, LtxConfiguration& configuration,
                             FindingList& findings);
-
-// Calls visit(line_number, line) for each line of bytes, a line ending at CR, LF or CR LF. The line
-// numbers are those an editor shows.
-template <typename Visit>
-void for_each_line(std::string_view bytes, Visit visit)
-{
-    // Plain pointers: this loop sees every byte of the configuration, also in unoptimised builds.
-    const char* const first = bytes.data();
-    const char* const end = first + bytes.size();
-    const char* start = first;
-    size_t number = 1;
-    while (true) {
-        const char* stop = start;
-        while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
-        if (stop == end && start == end && start != first) break;  // no empty line after the last line end
-        visit(number, std::string_view(start, static_cast<size_t>(stop - start)));
-        if (stop == end) break;
-        ++number;
-        start = stop + (stop + 1 != end && stop[0] == '\r' && stop[1] == '\n' ? 2 : 1);
-    }
-}

@@ -1,6 +1,7 @@
 #include "check/string_tables.h"
 
 #include "gamedata/game_language.h"
+#include "model/text_lines.h"
 
 #include <optional>
 

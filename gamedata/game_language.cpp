@@ -2,26 +2,25 @@
 
 #include "gamedata/game_files.h"
 #include "gamedata/ltx_line.h"
+#include "model/text_lines.h"
 #include "platform/ascii.h"
 
 std::optional<std::string> localization_language(std::string_view ltx_text)
 {
     std::optional<std::string> language;
     bool in_string_table = false;
-    while (!ltx_text.empty()) {
-        const size_t end = ltx_text.find_first_of("\r\n");
-        const std::string_view line = ltx_line_content(ltx_text.substr(0, end));
-        ltx_text.remove_prefix(end == std::string_view::npos ? ltx_text.size() : end + 1);
+    for_each_line(ltx_text, [&](size_t, std::string_view raw) {
+        const std::string_view line = ltx_line_content(raw);
         if (!line.empty() && line[0] == '[') {
             const size_t closing = line.find(']');
             in_string_table = closing != std::string_view::npos &&
                               same_ignoring_ascii_case(line.substr(1, closing - 1), "string_table");
-            continue;
+            return;
         }
         const size_t equals = line.find('=');
         if (in_string_table && same_ignoring_ascii_case(ltx_trimmed(line.substr(0, equals)), "language"))
             language = std::string(equals == std::string_view::npos ? "" : ltx_trimmed(line.substr(equals + 1)));
-    }
+    });
     return language;
 }
 

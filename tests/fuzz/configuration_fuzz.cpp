@@ -8,6 +8,7 @@
 #include "check/ltx_configuration.h"
 #include "check/string_tables.h"
 #include "fuzz_support.h"
+#include "model/text_lines.h"
 #include "platform/ascii.h"
 
 #include <map>
