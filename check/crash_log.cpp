@@ -170,20 +170,28 @@ std::string crash_names_our_item(const std::vector<std::string>& block, const st
     return std::string();
 }
 
+// The logs folder as the game finds it: in any letter case, under the game directory or elsewhere.
+static std::string found_folder(const std::string& game_directory, const std::string& folder)
+{
+    if (starts_with(folder, game_directory + "\\")) return game_file_path(game_directory, folder.substr(game_directory.size()));
+    return existing_path_ignoring_case(native_path(folder));
+}
+
 std::optional<CrashReport> read_crash_report(const std::string& game_directory, const std::vector<StoredRecord>& records)
 {
     std::string fsgame;
     const std::optional<std::string> fsgame_path = existing_game_path(game_directory, "\\fsgame.ltx");
-    if (!fsgame_path || !read_file(native_path(*fsgame_path), fsgame)) return std::nullopt;
+    if (!fsgame_path || !read_file(*fsgame_path, fsgame)) return std::nullopt;
     const std::optional<std::string> folder = logs_folder(game_directory, fsgame);
     if (!folder) return std::nullopt;
+    const std::string logs = found_folder(game_directory, *folder);
     std::string newest;
     int64_t newest_time = 0;
-    for (const std::string& name : files_in_directory(native_path(*folder))) {
+    for (const std::string& name : files_in_directory(logs)) {
         const std::string lower = ascii_lowered(name);
         if (!starts_with(lower, "xray_") || lower.size() < 9 || lower.compare(lower.size() - 4, 4, ".log") != 0) continue;
         int64_t time = 0;
-        if (!last_write_time(native_path(*folder + "\\" + name), time)) continue;
+        if (!last_write_time(logs + native_path("\\") + name, time)) continue;
         if (newest.empty() || time > newest_time) {
             newest = name;
             newest_time = time;
@@ -192,7 +200,7 @@ std::optional<CrashReport> read_crash_report(const std::string& game_directory, 
     if (newest.empty()) return std::nullopt;
     const std::string path = *folder + "\\" + newest;
     std::string log;
-    if (!read_file(native_path(path), log)) return std::nullopt;
+    if (!read_file(logs + native_path("\\") + newest, log)) return std::nullopt;
     CrashReport report;
     report.block = last_fatal_error(log);
     if (report.block.empty()) return std::nullopt;

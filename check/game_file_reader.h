@@ -16,7 +16,6 @@ struct GameFileReader {
 };
 
 // The files the game reads under game_directory: the loose file, else the newest archive that holds
-// it (gamedata/game_files.h). A loose name not found as written is looked up again, folder by folder,
-// without regard to letter case (a POSIX file system tells the cases apart). failure, which must
+// it (gamedata/game_files.h), each found in any letter case as the game finds it. failure, which must
 // outlive the reader, receives the first archive that could not be read where it might hold a file.
 GameFileReader game_file_reader(const std::string& game_directory, std::optional<FileFailure>& failure);

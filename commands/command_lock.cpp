@@ -5,7 +5,7 @@
 
 static std::string gamedata_folder(const std::string& game_directory)
 {
-    return native_path(game_directory + "\\gamedata");
+    return game_file_path(game_directory, "\\gamedata");
 }
 
 std::optional<CommandOutcome> lock_for_change(const std::string& game_directory, const char* not_done, FileLock& lock)
@@ -14,7 +14,7 @@ std::optional<CommandOutcome> lock_for_change(const std::string& game_directory,
     FileError error;
     if (!lock_game(game_directory, LockWait::up_to_the_limit, lock, error)) {
         if (error.fault == FileFault::in_use) return refused(game_busy_message(game_directory));
-        return not_written(not_done, {native_path(game_directory + GAME_LOCK_FILE), error});
+        return not_written(not_done, {game_file_path(game_directory, GAME_LOCK_FILE), error});
     }
     if (std::optional<FileFailure> failure = recover_interrupted_commit(game_directory))
         return not_written(not_done, *failure);

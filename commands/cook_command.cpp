@@ -41,7 +41,7 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
 
     FilePlan plan;
     for (const std::string& directory : game_directories(game.language))
-        plan.directories.push_back(native_path(game_directory + directory));
+        plan.directories.push_back(game_file_path(game_directory, directory));
     std::vector<ConfigurationFile> files = configuration_files(game_directory, game.language);
     std::vector<ConfigurationFile*> missing;
     if (std::optional<FileFailure> failure = read_archived_configuration_files(game.view, files, missing))

@@ -33,7 +33,7 @@ CommandOutcome pair_not_written(const char* what, const std::string& path, const
 std::optional<CommandOutcome> read_attachment(const std::string& game_directory, const std::string& relative_path,
                                               std::string& bytes, const char* unreadable)
 {
-    const std::string path = native_path(game_directory + relative_path);
+    const std::string path = game_file_path(game_directory, relative_path);
     FileError error{FileFault::path_too_long, 0};
     try {
         if (game_path(game_directory, relative_path) && read_file(path, bytes, error) && !bytes.empty())

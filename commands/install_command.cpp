@@ -64,7 +64,7 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
     FilePlan plan;
     // Loose copies of the archives' files may be the first files of their folders.
     for (const std::string& directory : game_directories(game.language))
-        plan.directories.push_back(native_path(game_directory + directory));
+        plan.directories.push_back(game_file_path(game_directory, directory));
     if (std::optional<FileFailure> failure =
             plan_item_addition(plan, game_directory, files, {item, HOW_INSTALLED, true, &found}))
         return not_installed(*failure);

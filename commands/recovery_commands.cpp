@@ -31,7 +31,7 @@ struct FilesNotDone {
     std::optional<std::string> path_of(const std::string& game_directory, const std::string& relative_path, const char* verb)
     {
         std::optional<std::string> path = game_path(game_directory, relative_path);
-        if (!path) add({native_path(game_directory + relative_path), {FileFault::path_too_long, 0}}, verb);
+        if (!path) add({game_file_path(game_directory, relative_path), {FileFault::path_too_long, 0}}, verb);
         return path;
     }
     void commit(const std::string& game_directory, const FilePlan& plan, const char* verb)

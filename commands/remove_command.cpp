@@ -7,7 +7,7 @@ static const char* const NOT_REMOVED = "The item was not removed";
 
 static std::string full_path(const std::string& game_directory, const std::string& relative_path)
 {
-    return native_path(game_directory + relative_path);
+    return game_file_path(game_directory, relative_path);
 }
 
 // The removal itself, under the lock, from a record read under it.

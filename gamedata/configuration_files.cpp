@@ -13,7 +13,7 @@ std::vector<ConfigurationFile> configuration_files(const std::string& game_direc
 {
     std::vector<ConfigurationFile> files;
     for (const StockFile& stock : stock_files(language))
-        files.push_back({stock, native_path(game_directory + stock.relative_path), std::nullopt, {}, false});
+        files.push_back({stock, game_file_path(game_directory, stock.relative_path), std::nullopt, {}, false});
     return files;
 }
 

@@ -1,10 +1,14 @@
 #include "gamedata/game_directory.h"
 
+std::string game_file_path(const std::string& game_directory, const std::string& relative_path)
+{
+    return path_under(game_directory, relative_path);
+}
+
 std::optional<std::string> game_path(const std::string& game_directory, const std::string& relative_path)
 {
-    std::string full = game_directory + relative_path;
-    if (full.size() > MAX_GAME_PATH) return std::nullopt;
-    return native_path(full);
+    if (game_directory.size() + relative_path.size() > MAX_GAME_PATH) return std::nullopt;
+    return game_file_path(game_directory, relative_path);
 }
 
 bool game_directory_exists(const std::string& game_directory)

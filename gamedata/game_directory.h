@@ -31,8 +31,12 @@ std::vector<std::string> game_directories(const std::string& language);
 // The directory the installer offers when the registry gives none.
 constexpr const char* PLACEHOLDER_GAME_DIRECTORY = "C:\\Program Files\\stalker-path-here";
 
-// The full path of a game file, or nothing when it would be longer than MAX_GAME_PATH characters
-// (a longer path is refused, never cut into another one).
+// The full path of a game file in this system's form, found as the game finds it: in any letter case
+// on every system (path_under). For a path whose length the caller has checked (game_directory_fits).
+std::string game_file_path(const std::string& game_directory, const std::string& relative_path);
+
+// The same, or nothing when it would be longer than MAX_GAME_PATH characters (a longer path is
+// refused, never cut into another one).
 std::optional<std::string> game_path(const std::string& game_directory, const std::string& relative_path);
 
 // True when game_directory names something that exists. An empty one never does: joined with

@@ -4,6 +4,7 @@
 // file replaces every archive's.
 #include "gamedata/game_files.h"
 
+#include "gamedata/game_directory.h"
 #include "platform/ascii.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ GameFiles open_game_files(const std::string& game_directory)
         MountedArchive mounted;
         mounted.file_name = name;
         mounted.mount = "\\" + name.substr(0, dot);
-        mounted.path = native_path(game_directory + "\\" + name);
+        mounted.path = game_file_path(game_directory, "\\" + name);
         files.archives.push_back(std::move(mounted));
     }
     return files;
@@ -78,7 +79,7 @@ std::optional<FileFailure> locate_game_file(GameFiles& files, const std::string&
 {
     source = {GameFileSource::missing, relative_path, nullptr, nullptr};
     if (files.game_directory.empty()) return std::nullopt;
-    if (loose_counts && is_loose_file(native_path(files.game_directory + relative_path))) {
+    if (loose_counts && is_loose_file(game_file_path(files.game_directory, relative_path))) {
         source.kind = GameFileSource::loose;
         return std::nullopt;
     }
@@ -99,7 +100,7 @@ std::optional<FileFailure> read_located_file(const GameFiles& files, const GameF
             return read_failure(source.from->path, archive_file_error(error));
         return std::nullopt;
     }
-    const std::string path = native_path(files.game_directory + source.relative_path);
+    const std::string path = game_file_path(files.game_directory, source.relative_path);
     FileError error;
     if (!read_file(path, bytes, error)) return read_failure(path, error);
     return std::nullopt;
@@ -121,7 +122,7 @@ std::optional<FileFailure> read_game_file(GameFiles& files, const std::string& r
 // Every loose file under folder, at any depth.
 static void add_loose_files(const GameFiles& files, const std::string& folder, std::map<std::string, GameFileSource>& found)
 {
-    const std::string path = native_path(files.game_directory + folder);
+    const std::string path = game_file_path(files.game_directory, folder);
     for (const std::string& name : files_in_directory(path)) {
         const std::string relative_path = folder + "\\" + name;
         found[ascii_lowered(relative_path)] = {GameFileSource::loose, relative_path, nullptr, nullptr};

@@ -1,5 +1,6 @@
 #include "gamedata/game_language.h"
 
+#include "gamedata/game_directory.h"
 #include "gamedata/game_files.h"
 #include "gamedata/ltx_line.h"
 #include "model/text_lines.h"
@@ -50,7 +51,7 @@ std::optional<FileFailure> read_game_language(GameFiles& view, GameLanguage& lan
 {
     std::optional<std::string> bytes;
     if (std::optional<FileFailure> failure = read_game_file(view, LOCALIZATION_LTX, bytes)) return failure;
-    language = language_of(bytes, native_path(view.game_directory + LOCALIZATION_LTX));
+    language = language_of(bytes, game_file_path(view.game_directory, LOCALIZATION_LTX));
     return std::nullopt;
 }
 

@@ -21,7 +21,7 @@ void plan_record_deletions(FilePlan& plan, const std::string& game_directory)
     if (!records) return;
     for (const std::string& name : files_in_directory(*records)) {
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ltx") == 0)
-            plan_delete(plan, native_path(game_directory + RECORDS_DIRECTORY + "\\" + name));
+            plan_delete(plan, game_file_path(game_directory, RECORDS_DIRECTORY + std::string("\\") + name));
     }
 }
 
@@ -61,7 +61,7 @@ static std::optional<FileFailure> digest_replaced_files(const std::string& game_
                                                         std::vector<std::optional<FileDigest>>& replaced)
 {
     for (const AttachmentFile& attachment : attachments) {
-        const std::string path = native_path(game_directory + attachment.relative_path);
+        const std::string path = game_file_path(game_directory, attachment.relative_path);
         std::optional<FileDigest>& previous = replaced.emplace_back();
         if (path_exists(path) && !directory_exists(path)) {
             FileError error;
@@ -113,7 +113,7 @@ static std::string free_record_relative_path(const std::string& game_directory, 
 // The change of plan that writes the file at relative_path, if any.
 static FileChange* planned_change(FilePlan& plan, const std::string& game_directory, const std::string& relative_path)
 {
-    const std::string path = native_path(game_directory + relative_path);
+    const std::string path = game_file_path(game_directory, relative_path);
     for (FileChange& change : plan.changes)
         if (change.path == path) return &change;
     return nullptr;
@@ -138,7 +138,7 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
     std::optional<std::string> too_long;
     auto store_path = [&](const std::string& relative) {
         std::optional<std::string> path = game_path(game_directory, relative);
-        if (!path && !too_long) too_long = native_path(game_directory + relative);
+        if (!path && !too_long) too_long = game_file_path(game_directory, relative);
         return path.value_or(std::string());
     };
     FilePlan store;

@@ -47,7 +47,7 @@ std::optional<std::string> stand_in_blocked_path(GameFiles& view, const std::str
         GameFileSource source;
         failure = locate_game_file(view, file.relative_path, source, !all_files);
         if (failure) return std::nullopt;
-        if (source.kind == GameFileSource::missing) return native_path(game_directory + file.relative_path);
+        if (source.kind == GameFileSource::missing) return game_file_path(game_directory, file.relative_path);
     }
     return std::nullopt;
 }

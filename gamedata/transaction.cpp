@@ -364,7 +364,7 @@ void plan_parent_directories(FilePlan& plan, const std::string& game_directory, 
 {
     for (size_t separator = relative_path.find_first_of("\\/", 1); separator != std::string::npos;
          separator = relative_path.find_first_of("\\/", separator + 1)) {
-        std::string directory = native_path(game_directory + relative_path.substr(0, separator));
+        std::string directory = game_file_path(game_directory, relative_path.substr(0, separator));
         if (std::find(plan.directories.begin(), plan.directories.end(), directory) == plan.directories.end())
             plan.directories.push_back(directory);
     }

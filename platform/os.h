@@ -225,6 +225,14 @@ std::optional<std::string> registry_value(RegistryRoot root, const std::string& 
 // The names of the keys directly under key, in the registry's order; empty when key is missing.
 std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& key, RegistryView view);
 
+// The path of relative_path ("\gamedata\config\misc\items.ltx") under the directory base, in this
+// system's form and spelled as the game finds it under Windows, Wine or Proton: Windows ignores
+// letter case itself; on POSIX each part is taken as written when it exists, else as the first name
+// in byte order that differs from it in ASCII letter case alone, as Wine does. From the first part
+// that matches nothing on, the parts stay as written, so what is created goes under the folders
+// that exist, in their spelling. The one lookup for every path under a game directory.
+std::string path_under(const std::string& base, const std::string& relative_path);
+
 // path as an existing path of this system, for paths other programs wrote: on POSIX each component
 // that does not exist as written is matched without regard to letter case (Steam writes its folder in
 // lower case); Windows ignores case itself, and there forward slashes become backslashes. Empty when

@@ -503,31 +503,60 @@ std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& 
 
 // Each component is taken as it is when it exists, else the first entry of its directory (in sorted
 // order, so the answer does not depend on the directory's order) that differs from it only in case.
+// directory + "/" + name, without doubling the root's slash.
+static std::string joined(const std::string& directory, const std::string& name)
+{
+    if (directory.empty()) return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+// The name in directory that name stands for: itself when it exists, else the first in byte order
+// that differs from it in letter case alone; empty when none does.
+static std::string name_found(const std::string& directory, const std::string& name)
+{
+    if (path_exists(joined(directory.empty() ? "." : directory, name))) return name;
+    std::vector<std::string> matches;
+    if (DIR* listing = opendir(directory.empty() ? "." : directory.c_str())) {
+        while (dirent* entry = readdir(listing))
+            if (same_ignoring_ascii_case(entry->d_name, name)) matches.emplace_back(entry->d_name);
+        closedir(listing);
+    }
+    return matches.empty() ? std::string() : *std::min_element(matches.begin(), matches.end());
+}
+
+std::string path_under(const std::string& base, const std::string& relative_path)
+{
+    const std::string written = native_path(base + relative_path);
+    if (path_exists(written)) return written;  // the usual case: one question to the system
+    std::string found = native_path(base);
+    const std::string relative = native_path(relative_path);
+    bool matching = true;
+    for (size_t start = 0; start < relative.size();) {
+        const size_t end = std::min(relative.find('/', start), relative.size());
+        std::string name = relative.substr(start, end - start);
+        if (matching && !name.empty()) {
+            std::string existing = name_found(found, name);
+            matching = !existing.empty();
+            if (matching) name = existing;
+        }
+        found += name + relative.substr(end, 1);  // each separator as written
+        start = end + 1;
+    }
+    return found;
+}
+
 std::string existing_path_ignoring_case(const std::string& path)
 {
     if (path_exists(path)) return path;
     std::string found = path.compare(0, 1, "/") == 0 ? "/" : "";
-    size_t start = found.size();
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string component = path.substr(start, end - start);
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
         start = end + 1;
-        if (component.empty()) continue;
-        const std::string parent = found.empty() ? "." : found;
-        std::string candidate = found + (found.empty() || found.back() == '/' ? "" : "/") + component;
-        if (!path_exists(candidate)) {
-            std::vector<std::string> matches;
-            if (DIR* directory = opendir(parent.c_str())) {
-                while (dirent* entry = readdir(directory))
-                    if (same_ignoring_ascii_case(entry->d_name, component)) matches.emplace_back(entry->d_name);
-                closedir(directory);
-            }
-            if (matches.empty()) return std::string();
-            std::sort(matches.begin(), matches.end());
-            candidate = found + (found.empty() || found.back() == '/' ? "" : "/") + matches.front();
-        }
-        found = candidate;
+        if (part.empty()) continue;
+        const std::string name = name_found(found, part);
+        if (name.empty()) return std::string();
+        found = joined(found, name);
     }
     return found;
 }

@@ -489,6 +489,11 @@ std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& 
     return names;
 }
 
+std::string path_under(const std::string& base, const std::string& relative_path)
+{
+    return base + relative_path;  // Windows ignores letter case itself
+}
+
 std::string existing_path_ignoring_case(const std::string& path)
 {
     std::string windows = path;

@@ -8,6 +8,7 @@
 #include "gamedata/transaction.h"
 #include "model/item_file.h"
 #include "package/package_format.h"
+#include "platform/ascii.h"
 #include "stock_source.h"
 #include "test_support.h"
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -871,4 +873,76 @@ TEST_F(cli_test, game_files_says_where_the_game_reads_each_configuration_file)
     const CliRun failed = cli({"game-files", "--game", game.path()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err, "'" + game.file("\\gamedata.db1") + "' could not be read (it is not a game archive this program can read).\n");
+}
+
+// Every folder under root whose names differ in letter case alone: a game under Wine or Proton sees
+// only one of them.
+static std::vector<std::string> names_differing_in_case_alone(const std::string& root)
+{
+    std::vector<std::string> clashes;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_directory()) continue;
+        std::map<std::string, std::string> seen;
+        for (const auto& inside : std::filesystem::directory_iterator(entry.path())) {
+            const std::string name = inside.path().filename().string();
+            const auto [at, fresh] = seen.emplace(ascii_lowered(name), name);
+            if (!fresh) clashes.push_back(entry.path().string() + ": " + at->second + " and " + name);
+        }
+    }
+    return clashes;
+}
+
+TEST_F(cli_test, a_game_spelled_in_its_own_letter_case_is_changed_where_it_stands)
+{
+    TempDirectory game;
+    const std::string misc = "\\GameData\\Config\\Misc\\";
+    const std::map<std::string, std::string> six = {
+        {misc + "Items.ltx", stock_source("items.ltx")},
+        {misc + "trade_barman.ltx", stock_source("trade_barman.ltx")},
+        {misc + "TRADE_ECOLOG.LTX", stock_source("trade_ecolog.ltx")},
+        {misc + "Trade_Dolg.ltx", stock_source("trade_dolg.ltx")},
+        {misc + "Trade_Freedom.ltx", stock_source("trade_freedom.ltx")},
+        {"\\GameData\\Config\\Text\\Eng\\String_Table_Enc_Equipment.xml", stock_source("string_table_enc_equipment.xml")},
+    };
+    for (const auto& [relative_path, bytes] : six) game.write(relative_path, bytes);
+    game.write(misc + "weapons.ltx", "[modders_gun]\r\ncost = 1\r\n");
+    game.write("\\GameData\\Config\\Localization.ltx", "[string_table]\r\nlanguage = ENG\r\n");
+    game.make_directory("\\GameData\\Meshes\\Food");
+    const auto before = game.tree();
+
+    files.write("/pie.item", PIE_ITEM_FILE);
+    const CliRun cooked = cli({"cook", path("pie.item"), "--traders", "--game", game.path()});
+    EXPECT_EQ(cooked.status, 0) << cooked.err;
+    EXPECT_NE(game.read(misc + "Items.ltx").find("[pie]:identity_immunities"), std::string::npos);
+    EXPECT_NE(game.read(misc + "TRADE_ECOLOG.LTX").find("pie"), std::string::npos);
+    EXPECT_NE(game.read("\\GameData\\Config\\Text\\Eng\\String_Table_Enc_Equipment.xml").find("Tasty"),
+              std::string::npos);
+
+    const CliRun shown = cli({"game-files", "--game", game.path()});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out.find("missing"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("gamedata.db"), std::string::npos) << shown.out;
+
+    FoodItem tart = pie_item();
+    tart.name = "Tart";
+    tart.model = "food\\tart.ogf";
+    const CliRun installed = cli({"install", write_package("tart.zpk", tart, {&MODEL_BYTES, &HUD_MODEL_BYTES, nullptr}),
+                                  "--game", game.path()});
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    EXPECT_EQ(game.read("\\GameData\\Meshes\\Food\\tart.ogf"), MODEL_BYTES);
+    EXPECT_EQ(game.read("\\GameData\\Meshes\\Food\\tart_hud.ogf"), HUD_MODEL_BYTES);
+
+    const CliRun listed = cli({"list", "--game", game.path()});
+    EXPECT_NE(listed.out.find("Pie (cooked "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("Tart (installed "), std::string::npos) << listed.out;
+    EXPECT_EQ(names_differing_in_case_alone(game.path()), std::vector<std::string>{});
+    EXPECT_EQ(game.listing(""), "GameData ");
+
+    EXPECT_EQ(cli({"remove", "Pie", "--game", game.path()}).status, 0);
+    EXPECT_EQ(cli({"remove", "Tart", "--game", game.path()}).status, 0);
+    auto after = game.tree();
+    for (auto at = after.begin(); at != after.end();)  // the store Simmerlok keeps beside the game's files
+        at = at->first.rfind("GameData/simmerlok", 0) == 0 ? after.erase(at) : std::next(at);
+    expect_same_tree(after, before);
+    EXPECT_EQ(names_differing_in_case_alone(game.path()), std::vector<std::string>{});
 }

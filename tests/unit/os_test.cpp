@@ -237,6 +237,29 @@ TEST(os_test, path_components_match_without_regard_to_case_only_where_needed)
         EXPECT_EQ(existing_path_ignoring_case(dir.path() + row.path), *row.found ? dir.path() + row.found : "");
     }
 }
+
+// What is missing keeps the spelling asked for, under the folders that exist in theirs.
+TEST(os_test, paths_under_a_game_take_each_existing_part_in_its_spelling_and_the_rest_as_written)
+{
+    TempDirectory dir;
+    dir.write("/GameData/Config/Misc/Items.ltx", "x");
+    dir.write("/GameData/Config/misc_old/a", "x");
+    dir.write("/GameData/Textures/b", "x");
+    dir.write("/GameData/textures/c", "x");
+    struct { const char* relative; const char* found; } cases[] = {
+        {"\\gamedata\\config\\misc\\items.ltx", "/GameData/Config/Misc/Items.ltx"},
+        {"\\GameData\\Config\\Misc\\Items.ltx", "/GameData/Config/Misc/Items.ltx"},
+        {"\\gamedata\\config\\text\\eng\\st.xml", "/GameData/Config/text/eng/st.xml"},
+        {"\\gamedata\\textures\\ui", "/GameData/textures/ui"},      // the exact one of two
+        {"\\GAMEDATA\\TEXTURES\\ui", "/GameData/Textures/ui"},      // else the first in byte order
+        {"\\gamedata\\meshes\\", "/GameData/meshes/"},
+        {"\\gamedata\\\\config", "/GameData//Config"},                // no separator added or removed
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.relative);
+        EXPECT_EQ(path_under(dir.path(), row.relative), dir.path() + row.found);
+    }
+}
 #endif
 
 // The commit keeps a player's file by renaming it only when this says it is no link.
