@@ -111,8 +111,8 @@ void print_tool_help(std::ostream& out)
     out << "simmerlok-cli: make and install Simmerlok food items without the windows.\n\n"
            "Usage: simmerlok-cli COMMAND ARGUMENTS\n\nCommands:\n";
     for (const Command& command : COMMANDS) out << "  " << command.name << " " << command.usage << "\n      " << command.summary << "\n";
-    out << "\nsimmerlok-cli COMMAND --help shows a command's own help. Exit status: 0 done, 1 refused or\n"
-           "failed (nothing changed), 2 usage error.\n";
+    out << "\nsimmerlok-cli COMMAND --help shows a command's own help, simmerlok-cli --version the version.\n"
+           "Exit status: 0 done, 1 refused or failed (nothing changed), 2 usage error.\n";
 }
 
 void print_command_help(const Command& command, std::ostream& out)
@@ -147,6 +147,10 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
     }
     if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
         print_tool_help(out);
+        return EXIT_DONE;
+    }
+    if (arguments[0] == "--version") {
+        out << "simmerlok-cli " << SIMMERLOK_VERSION << "\n";
         return EXIT_DONE;
     }
     for (const Command& command : COMMANDS) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native unit tests (with ASan/UBSan), then the same unit tests and
-# the UI tests cross-built for Windows and run under Wine + Xvfb, then each fuzz target briefly. Fails
-# if any stage fails, or if either test suite runs no test.
+# the UI tests cross-built for Windows and run under Wine + Xvfb, then the release made from those
+# programs, then each fuzz target briefly. Fails if any stage fails, or if either test suite runs no
+# test.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install_packages.sh"
@@ -33,6 +34,14 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   ctest --test-dir "$WINDOWS_BUILD" --output-on-failure --no-tests=error -j 2 "$@" || status=$?
   wineserver -k || true
   exit $status' "$ROOT" "$@"
+
+# The release is made from the Windows programs tested above and checked as a player unpacks it;
+# a run narrowed by ctest arguments leaves it out.
+if [ $# -eq 0 ]; then
+  echo "=== release ==="
+  "$ROOT/scripts/release.sh"
+  "$ROOT/scripts/check_release.sh"
+fi
 
 echo "=== fuzz targets, ${FUZZ_SECONDS:-15} s each ==="
 # Keeps the libFuzzer targets building and running; scripts/fuzz.sh runs them for as long as asked.
