@@ -126,6 +126,28 @@ std::vector<std::string> quoted_texts(const std::string& line)
     return texts;
 }
 
+// The texts of a line that may name what a record added: those between single quotes, then the bare
+// words that hold a path separator or end in ".ogf" (the game names some models without quotes),
+// without the punctuation around them.
+std::vector<std::string> named_texts(const std::string& line)
+{
+    std::vector<std::string> texts = quoted_texts(line);
+    for (size_t start = 0; start < line.size();) {
+        const size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        std::string_view word = std::string_view(line).substr(start, end - start);
+        start = end + 1;
+        const size_t first = word.find_first_not_of("'\"(");
+        const size_t last = word.find_last_not_of("'\").,:;)");
+        if (first == std::string_view::npos || last < first) continue;
+        word = word.substr(first, last - first + 1);
+        const std::string lower = ascii_lowered(word);
+        if (word.find_first_of("\\/") != std::string_view::npos ||
+            (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".ogf") == 0))
+            texts.emplace_back(word);
+    }
+    return texts;
+}
+
 }  // namespace
 
 std::optional<std::string> logs_folder(const std::string& game_directory, std::string_view fsgame)
@@ -157,7 +179,7 @@ std::vector<std::string> last_fatal_error(std::string_view log)
 std::string crash_names_our_item(const std::vector<std::string>& block, const std::vector<StoredRecord>& records)
 {
     for (const std::string& line : block) {
-        for (const std::string& quoted : quoted_texts(line)) {
+        for (const std::string& quoted : named_texts(line)) {
             const std::string name = as_game_name(quoted);
             for (const StoredRecord& stored : records) {
                 if (!record_added(stored.record, name)) continue;

@@ -108,14 +108,14 @@ private:
     void include(uint32_t file, size_t number, std::string_view line)
     {
         const size_t open_quote = line.find('"');
-        const size_t close_quote = open_quote == std::string_view::npos ? open_quote : line.find('"', open_quote + 1);
-        if (close_quote == std::string_view::npos) {
-            add(Severity::warning, file, number,
-                "Include without a closing double quote (a ';' or '//' in the name starts a comment): the game may "
-                "not read it as meant.");
+        if (open_quote == std::string_view::npos) {
+            add(Severity::warning, file, number, "Include without a file name in double quotes: the game may not read it as meant.");
             return;
         }
-        const std::string_view name = line.substr(open_quote + 1, close_quote - open_quote - 1);
+        // A ';' or '//' in the name cut the line before its closing quote: the game takes what is left.
+        const size_t close_quote = line.find('"', open_quote + 1);
+        const std::string_view name = line.substr(
+            open_quote + 1, close_quote == std::string_view::npos ? close_quote : close_quote - open_quote - 1);
         const std::string path = joined_path(folder_of(configuration_.files[file]), name);
         for (const std::string& reading : reading_) {
             if (reading == ascii_lowered(path)) {

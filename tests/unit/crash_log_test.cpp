@@ -97,6 +97,12 @@ TEST(crash_log_test, a_crash_naming_what_our_record_added_names_the_item)
          "The crash names 'food\\pie_whole" + sentence_end},
         {"a file it wrote", "cannot load texture 'textures\\ui\\ui_icon_equipment.dds'",
          "The crash names 'textures\\ui\\ui_icon_equipment.dds" + sentence_end},
+        {"the model without quotes, by full path",
+         "Can't find model file C:\\Games\\S\\gamedata\\meshes\\food\\pie_whole.ogf.",
+         "The crash names 'C:\\Games\\S\\gamedata\\meshes\\food\\pie_whole.ogf" + sentence_end},
+        {"the model without quotes as a visual names it", "Can't find model file food\\pie_whole",
+         "The crash names 'food\\pie_whole" + sentence_end},
+        {"another model without quotes", "Can't find model file food\\cake.ogf", ""},
         {"another section", "Can't open section 'pies'", ""},
         {"part of a file name", "Can't find model file 'whole.ogf'.", ""},
         {"nothing quoted", "Can't open section pie", ""},
@@ -138,4 +144,14 @@ TEST(crash_log_test, the_report_shows_the_newest_log_and_a_crash_alone_is_no_err
     ASSERT_TRUE(check.crash);
     EXPECT_EQ(check.crash->block.back(), "[error]Arguments     : Can't open section 'bread'");
     EXPECT_EQ(check.crash->our_item, "");
+}
+
+TEST(crash_log_test, fsgame_and_the_logs_are_found_in_any_letter_case)
+{
+    TempDirectory game;
+    game.write("\\FSGame.LTX", FSGAME);
+    game.write("\\_AppData_\\Logs\\XRay_Root.LOG", fatal_error("Can't open section 'bread'"));
+    const std::optional<CrashReport> report = read_crash_report(game.path(), {});
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->block.back(), "[error]Arguments     : Can't open section 'bread'");
 }

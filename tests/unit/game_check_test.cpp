@@ -110,10 +110,17 @@ TEST(game_check_test, each_fault_gives_its_finding_and_its_near_miss_none)
          {{"\\gamedata\\config\\system.ltx", system + "#include \"MISC\\Sub\\Extra.LTX\" ; more\r\n"},
           {"\\gamedata\\config\\misc\\sub\\extra.ltx", "[extra]\r\nkey = 1\r\n"}},
          {}},
-        {"a semicolon in double quotes cuts the include's name",
+        {"a semicolon in double quotes cuts the include's name, which the game then looks for",
          {{"\\gamedata\\config\\system.ltx", system + "#include \"misc\\pie;old.ltx\"\r\n"}},
-         {"warning: gamedata\\config\\system.ltx:5: Include without a closing double quote (a ';' or '//' in the name "
-          "starts a comment): the game may not read it as meant."}},
+         {"error: gamedata\\config\\system.ltx:5: Can't find include file: 'misc\\pie'."}},
+        {"an include cut by '//' reads the file of the name left",
+         {{"\\gamedata\\config\\system.ltx", system + "#include \"misc\\extra.ltx//old\"\r\n"},
+          {"\\gamedata\\config\\misc\\extra.ltx", "[extra]\r\n[extra]\r\n"}},
+         {"error: gamedata\\config\\misc\\extra.ltx:2: Duplicate section 'extra' found (first at "
+          "gamedata\\config\\misc\\extra.ltx:1)."}},
+        {"include without double quotes", {{"\\gamedata\\config\\system.ltx", system + "#include misc\\items.ltx\r\n"}},
+         {"warning: gamedata\\config\\system.ltx:5: Include without a file name in double quotes: the game may not "
+          "read it as meant."}},
         {"line over 4094 bytes",
          {{"\\gamedata\\config\\misc\\items.ltx", items + line_4094 + "v\r\n"}},
          {"error: gamedata\\config\\misc\\items.ltx:9: Line of 4095 bytes: the game reads lines of at most 4094 bytes."}},
