@@ -25,6 +25,7 @@ std::optional<CommandOutcome> make_gamedata_for_lock(const std::string& game_dir
 {
     const std::string gamedata = gamedata_folder(game_directory);
     FileError error;
-    if (directory_exists(gamedata) || create_directory(gamedata, error)) return std::nullopt;
+    // Another program may make it between the look and the making: then it is there all the same.
+    if (directory_exists(gamedata) || create_directory(gamedata, error) || directory_exists(gamedata)) return std::nullopt;
     return not_written(not_done, {gamedata, error});
 }

@@ -34,10 +34,12 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
         return refused(std::string(NOT_COOKED) + ": " + stand_in_refusal_reason(*blocked));
     if (unreadable) return not_cooked(*unreadable, "read");
     if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::form)) return refused(*refusal);
-    if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
+    // A game without \gamedata has no lock to take: what is read and refused first needs none, and
+    // \gamedata is made only when there is something to write, to hold the lock while all is read again.
+    const auto cook_under_lock = [&]() {
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_COOKED)) return *stop;
         return cook_item_into_game(game_directory, item, supply_to_traders);
-    }
+    };
 
     FilePlan plan;
     for (const std::string& directory : game_directories(game.language))
@@ -59,7 +61,8 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
     ConfigurationFile& items = configuration_file(files, ITEMS_LTX);
     if (std::optional<FileFailure> failure = read_configuration_file(items)) return not_cooked(*failure);
     if (item_defined_in(*items.bytes, item.name)) {
-        plan_changed_files(plan, files);
+        plan_changed_files(plan, files);  // the missing files are restored all the same
+        if (!plan.changes.empty() && !game.lock.held()) return cook_under_lock();
         if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_cooked(*failure);
         return refused(NAME_EXISTS);
     }
@@ -69,6 +72,7 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
     for (const std::string& relative_path : needed)
         if (std::optional<FileFailure> failure = read_configuration_file(configuration_file(files, relative_path)))
             return not_cooked(*failure);
+    if (!game.lock.held()) return cook_under_lock();
     if (std::optional<FileFailure> failure =
             plan_item_addition(plan, game_directory, files, {item, HOW_COOKED, supply_to_traders}))
         return not_cooked(*failure);

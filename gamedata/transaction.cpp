@@ -224,6 +224,7 @@ std::optional<FileFailure> start_journal(const std::string& journal, const FileP
     for (const std::string& directory : directories) {
         if (directory_exists(directory)) continue;
         if (!create_directory(directory, error)) {
+            if (directory_exists(directory)) continue;  // another program made it meanwhile: not ours to remove
             failure = FileFailure{directory, error};
             break;
         }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const char* const ORIGINALS = "\\gamedata\\simmerlok\\originals\\";
@@ -115,4 +117,44 @@ TEST(archived_game_test, an_archive_that_cannot_be_read_stops_each_command_with_
     for (const StockGameFile& file : STOCK_GAME_FILES) game.write(file.relative_path, stock_source(file.source));
     game.write("\\gamedata\\config\\localization.ltx", "[string_table]\r\nlanguage = eng\r\n");
     EXPECT_TRUE(install_pie(game.path()).succeeded());
+}
+
+// A game as installed has no \gamedata folder: a refusal leaves none behind, nor the lock inside it.
+TEST(archived_game_test, refusals_leave_a_game_without_gamedata_as_it_was)
+{
+    TempDirectory game;
+    write_archived_game(game);
+    TempDirectory russian;
+    write_archived_game(russian);
+    russian.write("\\gamedata.db2", game_archive_bytes({stored_member("config\\localization.ltx",
+                                                                     "[string_table]\r\nlanguage = rus\r\n")},
+                                                       TableCoding::unenciphered));
+    FoodItem bread = pie_item();
+    bread.name = "Bread";  // a section of the archives' items.ltx
+    const struct {
+        const char* name;
+        const TempDirectory& game;
+        std::function<CommandOutcome(const std::string&)> run;
+        std::string message;
+    } rows[] = {
+        {"cook of a name the game defines", game, [&](const std::string& dir) { return cook_item_into_game(dir, bread, true); },
+         "The name of the Item you are trying to create already exists."},
+        {"install of a name the game defines", game,
+         [&](const std::string& dir) { return install_package_into_game(dir, build_package(bread, "me", "", "bob", {})); },
+         "The name of the Item you are trying to install already exists."},
+        {"cook into a language without its string table", russian,
+         [](const std::string& dir) { return cook_item_into_game(dir, pie_item(), true); },
+         "The item was not cooked: the game's string table '" +
+             russian.file("\\gamedata\\config\\text\\rus\\string_table_enc_equipment.xml") +
+             "' is missing, and this program carries only the English one. Nothing was changed."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = row.game.tree();
+        const CommandOutcome outcome = row.run(row.game.path());
+        EXPECT_FALSE(outcome.succeeded());
+        EXPECT_EQ(outcome.message, row.message);
+        expect_same_tree(row.game.tree(), before);
+        EXPECT_FALSE(row.game.exists("\\gamedata"));
+    }
 }

@@ -13,6 +13,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -25,6 +26,7 @@ struct Hand {
 };
 
 const std::string MODEL_BYTES("OGF\0\x01model", 10);
+const std::string HUD_MODEL_BYTES("OGF\0\x02hud", 8);
 
 size_t occurrences(const std::string& text, const std::string& part)
 {
@@ -60,7 +62,7 @@ protected:
             return program + "cook " + files.file("\\" + id + ".item") + " --traders" + game_option;
         }
         case Act::install: {
-            std::string package = build_package(item_named(hand.name), "me", "example.org", "bob", {&MODEL_BYTES});
+            std::string package = build_package(item_named(hand.name), "me", "example.org", "bob", {&MODEL_BYTES, &HUD_MODEL_BYTES});
             scramble_package(package);
             files.write("\\" + id + ".zpk", package);
             return program + "install " + files.file("\\" + id + ".zpk") + game_option;
@@ -136,7 +138,8 @@ protected:
             SCOPED_TRACE(file.relative_path);
             EXPECT_TRUE(game.read(file.relative_path) == stock_source(file.source));
         }
-        EXPECT_FALSE(game.exists("\\gamedata\\meshes\\food"));  // made by the installs, gone with the last
+        // Every model and HUD model the installs wrote is gone (Remove leaves the folder they made).
+        if (game.exists("\\gamedata\\meshes\\food")) EXPECT_EQ(game.listing("\\gamedata\\meshes\\food"), "");
     }
 };
 
@@ -173,4 +176,15 @@ TEST_F(many_hands_test, cooks_installs_and_removals_mixed_keep_the_records_true_
         run_together(together);
     }
     remove_everything_and_expect_the_stock_game();
+}
+
+// Each finds no \gamedata and makes it to take the lock: the one that comes second finds it made.
+TEST_F(many_hands_test, parallel_cooks_into_a_game_without_gamedata_each_make_it_or_wait)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove_all(game.file("\\gamedata"));
+        in_game.clear();
+        run_together({{Act::cook, hand_name("First", round, 0)}, {Act::cook, hand_name("First", round, 1)}});
+    }
 }
