@@ -59,6 +59,20 @@ bool make_directories(const std::string& path, FileError& error)
     }
 }
 
+// The first path below directory on the way to relative_name that is a link (a symbolic link, a
+// junction, a file with another name): writing there could change a file outside directory.
+std::optional<std::string> link_on_the_way(const std::string& directory, const std::string& relative_name)
+{
+    std::string path = directory;
+    for (size_t start = 0; start < relative_name.size();) {
+        const size_t end = std::min(relative_name.find_first_of(SEPARATORS, start), relative_name.size());
+        path += native_path("\\") + relative_name.substr(start, end - start);
+        if (is_linked_file(path)) return path;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 // "Extracting: k of n files" on standard error when it is a terminal, once an extract has taken half
 // a second, at most five times a second.
 class Progress {
@@ -148,6 +162,12 @@ int archive_extract_command(const CommandLine& line, std::ostream&, std::ostream
         if (!read_archive_file(archive, entry, bytes, archive_error)) {
             err << "'" << entry.name << "' was not written: "
                 << could_not_be("read", {full_path(archive_path), archive_file_error(archive_error)}) << "\n";
+            status = EXIT_REFUSED;
+            continue;
+        }
+        if (const std::optional<std::string> link = link_on_the_way(directory, native_path(entry.name))) {
+            err << "'" << entry.name << "' was not written: '" << *link << "' is a link, and writing through it "
+                << "could change a file outside " << directory << ".\n";
             status = EXIT_REFUSED;
             continue;
         }

@@ -155,8 +155,9 @@ bool is_read_only(const std::string& path);
 // True when path is an existing file with the hidden or system attribute (never on POSIX).
 bool is_hidden_or_system(const std::string& path);
 
-// True when path is a symbolic link, a junction or other reparse point, or a file with more than one
-// name (hard links): renaming it would carry another file's bytes along, or leave them shared.
+// True when path is a symbolic link (to a file or a folder), a junction or other reparse point, or a
+// file with more than one name (hard links): renaming it would carry another file's bytes along, or
+// leave them shared, and writing below a linked folder writes elsewhere.
 bool is_linked_file(const std::string& path);
 
 // Writes what the system still holds in memory of the file at path to the disk, so that a power cut

@@ -297,15 +297,15 @@ bool is_linked_file(const std::string& path)
     const DWORD attributes = attributes_of(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-    if (link_count_of(path) > 1) return true;
-    // Wine shows a symbolic link to a file as the file itself, with no reparse attribute, but its
+    const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!directory && link_count_of(path) > 1) return true;
+    // Wine shows a symbolic link as the file or folder itself, with no reparse attribute, but its
     // final path is the target's. Links in the folders above lead both paths alike. A path the
     // system cannot resolve counts as a link: copying it is always safe.
     const size_t separator = path.find_last_of("\\/");
     if (separator == std::string::npos) return false;
     const std::string folder = final_path_of(path.substr(0, separator), FILE_FLAG_BACKUP_SEMANTICS);
-    const std::string file = final_path_of(path, 0);
+    const std::string file = final_path_of(path, directory ? FILE_FLAG_BACKUP_SEMANTICS : 0);
     return folder.empty() || file.empty() || lstrcmpiA(file.c_str(), (folder + path.substr(separator)).c_str()) != 0;
 }
 

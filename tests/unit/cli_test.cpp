@@ -846,6 +846,28 @@ TEST_F(cli_test, archive_extract_refuses_names_that_are_not_plain_relative_paths
     EXPECT_EQ(tree, (std::map<std::string, std::string>{{"out/", ""}, {"out/good/", ""}, {"out/good/kept.txt", "kept"}}));
 }
 
+TEST_F(cli_test, archive_extract_never_writes_through_a_link_in_its_folder)
+{
+    TempDirectory scratch, elsewhere;
+    scratch.write("/game.db0", game_archive_bytes({stored_member("misc\\linked.ltx", "new"),
+                                                   stored_member("folder\\inside.ltx", "new"),
+                                                   stored_member("misc\\plain.ltx", "plain")}));
+    elsewhere.write("/linked.ltx", "outside");
+    scratch.make_directory("/out/misc");
+    if (!make_symbolic_link(elsewhere.file("/linked.ltx"), scratch.file("/out/misc/linked.ltx")))
+        GTEST_SKIP() << "this system makes no symbolic links";
+    const bool folder_link = make_symbolic_link(elsewhere.path(), scratch.file("/out/folder"));
+    const CliRun run = cli({"archive", "extract", scratch.file("/game.db0"), scratch.file("/out")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("'misc\\linked.ltx' was not written: '" + scratch.file("/out/misc/linked.ltx") + "' is a link"),
+              std::string::npos) << run.err;
+    EXPECT_EQ(elsewhere.read("/linked.ltx"), "outside");
+    EXPECT_FALSE(elsewhere.exists("/inside.ltx")) << "written through the linked folder";
+    EXPECT_EQ(scratch.read("/out/misc/plain.ltx"), "plain");
+    remove_symbolic_link(scratch.file("/out/misc/linked.ltx"));
+    if (folder_link) remove_symbolic_link(scratch.file("/out/folder"));
+}
+
 TEST_F(cli_test, game_files_says_where_the_game_reads_each_configuration_file)
 {
     TempDirectory game;
