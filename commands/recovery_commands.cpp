@@ -19,9 +19,9 @@ struct FilesNotDone {
     std::optional<FileFailure> first;
 
     // verb: "written" or "deleted"
-    void add(const FileFailure& failure, const char* verb)
+    void add(const FileFailure& failure, const char* verb) { add(failure, could_not_be(verb, failure)); }
+    void add(const FileFailure& failure, const std::string& line)
     {
-        const std::string line = could_not_be(verb, failure);
         if (std::find(lines.begin(), lines.end(), line) != lines.end()) return;  // an archive several files need
         lines.push_back(line);
         if (hint.empty()) hint = administrator_hint(failure);
@@ -93,7 +93,12 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
             if (source.kind == GameFileSource::archive) bytes = std::move(archived);
         }
         std::string embedded;
-        if (!bytes && !read_stock_copy(file, embedded)) continue;
+        if (!bytes && !read_stock_copy(file, embedded)) {  // another language's string table
+            not_done.add({*path, {FileFault::missing, 0}},
+                         "'" + *path + "' could not be written: neither this game nor its archives keep a copy, and "
+                         "this program carries only the English string table.");
+            continue;
+        }
         FilePlan plan;
         plan_parent_directories(plan, game_directory, file.relative_path);
         plan_write(plan, *path, bytes ? std::move(*bytes) : std::move(embedded));

@@ -429,6 +429,10 @@ std::string file_fault_reason(const FileError& error)
     case FileFault::not_recognised: return "its format is not recognised";
     case FileFault::foreign_archive: return "it is not a game archive this program can read";
     case FileFault::damaged: return "it is damaged";
-    default: return "error " + std::to_string(error.code);
+    case FileFault::missing: return "it, or a folder on its way, is missing";
+    case FileFault::exists: return "another file is in its place";
+    default: break;
     }
+    if (error.code == 0) return "the system gave no reason";
+    return "the system refused it, error " + std::to_string(error.code);
 }

@@ -89,5 +89,6 @@ void set_commit_rename_hook(void (*hook)(int renames));
 // back, and the journal stays for the next try.
 std::optional<FileFailure> recover_interrupted_commit(const std::string& game_directory);
 
-// The reason a failed file operation gives the player: "it is read-only", "error 1234", ...
+// The reason a failed file operation gives the player, in words ("it is read-only", "the disk is
+// full"); the system's number only where no words fit ("the system refused it, error 1234").
 std::string file_fault_reason(const FileError& error);

@@ -170,6 +170,26 @@ TEST(stock_files_test, reset_does_every_file_it_can_and_names_the_others)
     EXPECT_FALSE(dir.exists(RECORD));
 }
 
+// The program carries the English table only: another language's table with no copy anywhere is
+// named, never said to be reset.
+TEST(stock_files_test, reset_names_a_string_table_of_another_language_it_has_no_copy_of)
+{
+    TempDirectory dir;
+    for (const StockGameFile& file : STOCK_GAME_FILES) dir.write(file.relative_path, "changed");
+    dir.write("\\gamedata\\config\\localization.ltx", "[string_table]\r\nlanguage = rus\r\n");
+    const std::string russian = "\\gamedata\\config\\text\\rus\\string_table_enc_equipment.xml";
+    dir.write(russian, "changed");
+
+    const CommandOutcome outcome = reset_stock_files(dir.path());
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_EQ(outcome.message, "Some game item files were not reset:\n'" + dir.file(russian) +
+                                   "' could not be written: neither this game nor its archives keep a copy, and this "
+                                   "program carries only the English string table.\n"
+                                   "The other files were reset. Reset again once these can be written.");
+    EXPECT_EQ(dir.read(russian), "changed");
+    EXPECT_EQ(dir.read(ITEMS), stock_source("items.ltx"));
+}
+
 // The string table has the longest path of the six: a game directory where only it is too long.
 TEST(stock_files_test, delete_does_every_file_it_can_and_names_the_others)
 {
