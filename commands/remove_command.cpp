@@ -18,7 +18,10 @@ static CommandOutcome remove_locked(const std::string& game_directory, const Sto
         return failed(failure, "'" + name + "' was not removed: " + could_not_be("written", failure) +
                                    " Nothing was changed.");
     };
-    RemovalPlan removal = plan_item_removal(stored.record, stored.relative_path, read_removal_inputs(game_directory, stored));
+    FileContents current;
+    if (std::optional<FileFailure> unreadable = read_removal_inputs(game_directory, stored, current))
+        return not_removed(*unreadable);
+    RemovalPlan removal = plan_item_removal(stored.record, stored.relative_path, current);
     if (!removal.changed_file.empty())
         return refused("'" + name + "' cannot be removed automatically: '" +
                        full_path(game_directory, removal.changed_file) +

@@ -230,10 +230,15 @@ std::vector<StoredRecord> read_item_records(const std::string& game_directory)
     return records;
 }
 
-FileContents read_removal_inputs(const std::string& game_directory, const StoredRecord& stored)
+std::optional<FileFailure> read_removal_inputs(const std::string& game_directory, const StoredRecord& stored,
+                                               FileContents& contents)
 {
-    FileContents contents;
-    for (const std::string& path : files_read_by_removal(stored.record, stored.relative_path))
-        contents[path] = read_game_file(game_directory, path);
-    return contents;
+    for (const std::string& relative_path : files_read_by_removal(stored.record, stored.relative_path)) {
+        std::optional<std::string>& bytes = contents[relative_path];
+        const std::optional<std::string> path = game_path(game_directory, relative_path);
+        if (!path || !path_exists(*path)) continue;
+        FileError error;
+        if (!read_file(*path, bytes.emplace(), error)) return read_failure(*path, error);
+    }
+    return std::nullopt;
 }

@@ -73,5 +73,7 @@ StoreBefore store_before_item(const std::string& game_directory, const std::vect
 std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<ConfigurationFile>& files,
                                                       const StoreBefore& before);
 
-// The files a removal of stored looks at, as they are now; a file that cannot be read counts as missing.
-FileContents read_removal_inputs(const std::string& game_directory, const StoredRecord& stored);
+// The files a removal of stored looks at, as they are now (a missing one as nothing). A file that is
+// there but cannot be read is a failure: it is not known to have changed.
+std::optional<FileFailure> read_removal_inputs(const std::string& game_directory, const StoredRecord& stored,
+                                               FileContents& contents);

@@ -508,6 +508,24 @@ TEST_F(cli_test, list_and_remove_work_on_the_items_simmerlok_put_into_the_game)
         }
 }
 
+TEST_F(cli_test, remove_names_a_file_it_cannot_read_instead_of_calling_it_changed)
+{
+    TempDirectory game;
+    write_stock_game(game);
+    files.write("/pie.item", PIE_ITEM_FILE);
+    ASSERT_EQ(cli({"cook", path("pie.item"), "--game", game.path()}).status, 0);
+    const std::string items = "\\gamedata\\config\\misc\\items.ltx";
+    std::filesystem::rename(game.file(items), game.file("\\items.ltx"));
+    game.write(items + "\\inside.txt", "a folder where items.ltx was");
+    const auto before = game.tree();
+
+    const CliRun run = cli({"remove", "Pie", "--game", game.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "'Pie' was not removed: '" + game.file(items) +
+                           "' could not be read (a directory is in its place). Nothing was changed.\n");
+    expect_same_tree(game.tree(), before);
+}
+
 // A Cook of "B" stopped half-way: items.ltx set aside as ~2 (its new bytes still in ~1) and the
 // record of B already moved in.
 static void write_interrupted_cook_of_b(const TempDirectory& game)
