@@ -1,5 +1,6 @@
 /* A commit, in five steps (commit_plan): 1. check every target; 2. write the temporaries, after the
- * missing directories and the journal that names every temporary and set-aside original; 3. swap:
+ * journal that names every missing directory, temporary and set-aside original, and after the
+ * directories (each flushed in its parent, so none is lost while the journal says done); 3. swap:
  * each original renamed aside, each temporary renamed over its target; 4. mark the journal
  * committed; 5. clean up: the set-aside originals that are not kept, then the journal. A failure
  * before the mark undoes what was done. The temporaries and the journal are flushed to the disk
@@ -16,8 +17,10 @@
  * existing file: a model named "~1" is written where it belongs.
  *
  * The journal, \gamedata\simmerlok.journal: one record a line, fields split by tabs (neither
- * Windows nor the game's paths hold a tab). It is written whole beside itself and renamed into place,
- * so it is either absent or complete; "committed" is appended once every file is new.
+ * Windows nor the game's paths hold a tab). It is written whole beside itself, as
+ * simmerlok.journal.new, and renamed into place before anything else is made, so it is either absent
+ * or complete, and a .new left by a kill stands for a commit that changed nothing; "committed" is
+ * appended once every file is new.
  *
  *   simmerlok journal
  *   directory	C:\Games\STALKER\gamedata\meshes\food
@@ -27,7 +30,7 @@
  *   file	C:\...\misc\trade_barman.ltx	C:\...\misc\~4	C:\...\misc\~5	copy
  *   committed
  *
- * A directory record names a directory the commit made. A file record names the target, the
+ * A directory record names a directory the commit makes. A file record names the target, the
  * temporary that holds its new bytes (empty for the deletion of a file that is no link), the name its original is renamed to
  * (empty when there was none) and, with "keep", that this set-aside original stays where it is once
  * committed (the store's copy, moved there instead of written); with "copy", that the target is a
@@ -173,16 +176,22 @@ bool reserve_name(const std::string& path, std::set<std::string>& reserved, std:
     return found;
 }
 
-// Writes the journal beside itself and renames it in, each on the disk before the next step.
-bool write_journal(const std::string& path, const Journal& journal, std::set<std::string>& reserved,
-                   FileError& error)
+void (*rename_hook)(int renames) = nullptr;
+
+// Where the journal is written before it is renamed into place.
+std::string journal_draft_path(const std::string& journal)
 {
-    std::string temporary;
-    if (!reserve_name(path, reserved, temporary, error) ||
-        !create_new_file(temporary, journal_text(journal), error, Durability::flushed))
-        return false;
-    if (move_file(temporary, path, false, error) && flush_directory(parent_of(path), error)) return true;
-    delete_file(temporary);
+    return journal + ".new";
+}
+
+// Writes the journal beside itself and renames it in, each on the disk before the next step.
+bool write_journal(const std::string& path, const Journal& journal, FileError& error)
+{
+    const std::string draft = journal_draft_path(path);
+    if (!create_new_file(draft, journal_text(journal), error, Durability::flushed)) return false;
+    if (rename_hook) rename_hook(0);
+    if (move_file(draft, path, false, error) && flush_directory(parent_of(path), error)) return true;
+    delete_file(draft);
     return false;
 }
 
@@ -212,27 +221,18 @@ std::optional<FileFailure> check_changes(const FilePlan& plan, std::vector<const
     return std::nullopt;
 }
 
-// Step 2 begins: makes the missing directories, names every temporary and set-aside original, and
-// writes the journal. On a failure the directories made are gone again and nothing else was written.
+// Step 2 begins: names the missing directories, every temporary and set-aside original, and writes
+// the journal. On a failure nothing was written.
 std::optional<FileFailure> start_journal(const std::string& journal, const FilePlan& plan,
                                          const std::vector<const FileChange*>& changes, Journal& record)
 {
     FileError error;
     std::optional<FileFailure> failure;
-    std::vector<std::string> directories = {parent_of(journal)};
-    directories.insert(directories.end(), plan.directories.begin(), plan.directories.end());
-    for (const std::string& directory : directories) {
-        if (directory_exists(directory)) continue;
-        if (!create_directory(directory, error)) {
-            if (directory_exists(directory)) continue;  // another program made it meanwhile: not ours to remove
-            failure = FileFailure{directory, error};
-            break;
-        }
-        record.directories.push_back(directory);
-    }
+    for (const std::string& directory : plan.directories)
+        if (!directory_exists(directory)) record.directories.push_back(directory);
 
     // Every path the plan writes or keeps is taken before any temporary is named.
-    std::set<std::string> reserved = {journal};
+    std::set<std::string> reserved = {journal, journal_draft_path(journal)};
     for (const FileChange* change : changes) {
         reserved.insert(change->path);
         if (!change->keep_original_as.empty()) reserved.insert(change->keep_original_as);
@@ -253,9 +253,27 @@ std::optional<FileFailure> start_journal(const std::string& journal, const FileP
         if (!named) failure = FileFailure{change.path, error};
         else record.files.push_back(file);
     }
-    if (!failure && !write_journal(journal, record, reserved, error)) failure = FileFailure{journal, error};
-    if (failure) remove_directories(record.directories);
+    // The journal's own folder is there under the game's lock; a commit without it makes it first.
+    const std::string journal_folder = parent_of(journal);
+    const bool folder_made = !failure && !directory_exists(journal_folder) && create_directory(journal_folder, error);
+    if (!failure && !write_journal(journal, record, error)) failure = FileFailure{journal, error};
+    if (failure && folder_made) remove_directory(journal_folder);
     return failure;
+}
+
+// Makes the directories the journal names, parents first, and puts each in its parent on the disk.
+std::optional<FileFailure> make_directories(const Journal& record)
+{
+    FileError error;
+    std::set<std::string> parents;
+    for (const std::string& directory : record.directories) {
+        // Another program may have made it meanwhile: it is there all the same.
+        if (!create_directory(directory, error) && !directory_exists(directory)) return FileFailure{directory, error};
+        parents.insert(parent_of(directory));
+    }
+    for (const std::string& parent : parents)
+        if (!flush_directory(parent, error)) return FileFailure{parent, error};
+    return std::nullopt;
 }
 
 // Step 2: every new content in its temporary beside its target, then a copy of each linked original
@@ -283,8 +301,6 @@ std::optional<FileFailure> write_temporaries(const std::vector<const FileChange*
     }
     return std::nullopt;
 }
-
-void (*rename_hook)(int renames) = nullptr;
 
 // Step 3: each original renamed aside, each temporary renamed over its target (over a link, in its
 // place; a linked target to delete goes only then); then the folders of the renames on the disk.
@@ -388,7 +404,8 @@ std::optional<FileFailure> commit_plan(const std::string& game_directory, const 
     if (changes.empty()) return std::nullopt;
     Journal record;
     if (std::optional<FileFailure> failure = start_journal(*journal, plan, changes, record)) return failure;
-    std::optional<FileFailure> failure = write_temporaries(changes, record);
+    std::optional<FileFailure> failure = make_directories(record);
+    if (!failure) failure = write_temporaries(changes, record);
     if (!failure) failure = swap_files(changes, record);
     if (!failure) failure = mark_committed(*journal);
     if (failure) return abandon(*journal, record, *failure);
@@ -400,9 +417,13 @@ std::optional<FileFailure> commit_plan(const std::string& game_directory, const 
 std::optional<FileFailure> recover_interrupted_commit(const std::string& game_directory)
 {
     std::optional<std::string> journal = journal_path(game_directory);
-    if (!journal || !path_exists(*journal)) return std::nullopt;
-    std::string text;
+    if (!journal) return std::nullopt;
     FileError error;
+    // A journal never renamed into place: its commit had made nothing yet.
+    const std::string draft = journal_draft_path(*journal);
+    if (path_exists(draft) && !delete_file(draft, error)) return FileFailure{draft, error};
+    if (!path_exists(*journal)) return std::nullopt;
+    std::string text;
     if (!read_file(*journal, text, error)) return read_failure(*journal, error);
     std::optional<Journal> record = parse_journal(text);
     if (!record) return read_failure(*journal, {FileFault::not_recognised, 0});

@@ -80,8 +80,8 @@ ByteSource change_content(const FileChange& change);
 std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan);
 
 // For test builds only (the programs never set it): hook is called after each rename of every commit
-// with the count so far, so that a test can end the process there and prove that recovery undoes
-// any interrupted commit.
+// with the count so far, and with 0 right before the journal's own rename, so that a test can end
+// the process there and prove that recovery undoes any interrupted commit.
 void set_commit_rename_hook(void (*hook)(int renames));
 
 // Rolls back a commit that a killed process left unfinished (or finishes one that had already

@@ -6,7 +6,7 @@
 
 namespace {
 
-long stop_after = 0;
+long stop_after = -1;
 
 void stop_when_reached(int renames)
 {
@@ -16,8 +16,8 @@ void stop_when_reached(int renames)
 // Set up before main, so that a child process started with the variable stops in its first commit.
 const bool stop_installed = [] {
     const char* value = std::getenv(STOP_AFTER_MOVE_VARIABLE);
-    stop_after = value != nullptr ? std::strtol(value, nullptr, 10) : 0;
-    if (stop_after > 0) set_commit_rename_hook(stop_when_reached);
+    stop_after = value != nullptr && *value != '\0' ? std::strtol(value, nullptr, 10) : -1;
+    if (stop_after >= 0) set_commit_rename_hook(stop_when_reached);
     return true;
 }();
 

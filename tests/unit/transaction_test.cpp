@@ -176,9 +176,10 @@ TEST(transaction_child, commit_sample_plan)
     EXPECT_FALSE(commit_plan(game, std::getenv(LINKED_VARIABLE) ? linked_plan(game) : sample_plan(game)));
 }
 
+// Stop 0 comes before the journal's own rename: the journal written beside itself, nothing else.
 TEST(transaction_test, interrupted_commit_is_undone_by_recovery_after_every_rename)
 {
-    for (int k = 1; k <= SAMPLE_MOVES + 1; ++k) {
+    for (int k = 0; k <= SAMPLE_MOVES + 1; ++k) {
         SCOPED_TRACE("stopped after rename " + std::to_string(k));
         TempDirectory game;
         write_sample_tree(game);
@@ -190,7 +191,7 @@ TEST(transaction_test, interrupted_commit_is_undone_by_recovery_after_every_rena
             continue;
         }
         EXPECT_EQ(code, 3);
-        EXPECT_TRUE(game.exists(JOURNAL_FILE));
+        EXPECT_EQ(game.exists(JOURNAL_FILE), k > 0);
         std::optional<FileFailure> failure = recover_interrupted_commit(game.path());
         EXPECT_FALSE(failure) << failure->path << ": " << file_fault_reason(failure->error);
         EXPECT_EQ(game.tree(), SAMPLE_BEFORE);
