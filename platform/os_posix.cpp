@@ -501,8 +501,6 @@ std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& 
     return names;
 }
 
-// Each component is taken as it is when it exists, else the first entry of its directory (in sorted
-// order, so the answer does not depend on the directory's order) that differs from it only in case.
 // directory + "/" + name, without doubling the root's slash.
 static std::string joined(const std::string& directory, const std::string& name)
 {
