@@ -40,11 +40,12 @@ const Command COMMANDS[] = {
      "string table entry, all 24 trader lines and its attachments, all or nothing. The installer\n"
      "program that came with the package is not run.\n",
      {1, {}, {"--game"}}, install_command},
-    {"cook", "ITEM.item [--game DIR] [--traders]", "cook an item file into the game, as the editor's Cook",
+    {"cook", "ITEM.item [--game DIR] [--traders] [--replace]", "cook an item file into the game, as the editor's Cook",
      "Cooks the item into the game as the editor's Cook does, all or nothing; missing configuration\n"
      "files are restored from the copies this program carries.\n"
-     "  --traders   also supply the item to the four traders\n",
-     {1, {"--traders"}, {"--game"}}, cook_command},
+     "  --traders   also supply the item to the four traders\n"
+     "  --replace   an item of that name that Simmerlok cooked or installed is replaced in place\n",
+     {1, {"--traders", "--replace"}, {"--game"}}, cook_command},
     {"debug", "ITEM.item [--game DIR]", "the editor's Auto Debug report of an item file",
      "Prints the Auto Debug report of the item: errors, warnings and their count. The model check\n"
      "looks in the game directory; without one it reports the model unresolved. Exit status 0\n"
@@ -67,6 +68,11 @@ const Command COMMANDS[] = {
      "and trader lines, and puts back every file its attachments replaced. Nothing changes when any\n"
      "part has changed since.\n",
      {1, {}, {"--game"}}, remove_command},
+    {"item-from-game", "NAME --out FILE.item [--game DIR]", "an item Simmerlok put into the game, as an item file",
+     "Writes the item named NAME (as typed, see list) as an item file, with the fields the game holds\n"
+     "now, as the editor's Open Item from Game fills the form. A part edited by hand since it went in\n"
+     "is named on standard error.\n",
+     {1, {}, {"--game", "--out"}}, item_from_game_command},
     {"check", "[--game DIR] [--json]", "what would stop the game, as the editor's Check Game",
      "Loads the game's configuration as the game does and prints each error (the game would stop) and\n"
      "warning with its file and line, then the last fatal error of the game's crash log, then the\n"

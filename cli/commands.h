@@ -20,6 +20,7 @@ int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int install_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int item_from_game_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int check_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int delete_local_command(const CommandLine& line, std::ostream& out, std::ostream& err);

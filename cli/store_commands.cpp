@@ -1,13 +1,16 @@
-// The commands over what Simmerlok keeps in a game: its item records (list, remove) and the six
-// configuration files (reset, delete-local). Each is one all-or-nothing commit in the core.
+// The commands over what Simmerlok keeps in a game: its item records (list, remove, item-from-game)
+// and the six configuration files (reset, delete-local). Each is one all-or-nothing commit in the core.
 #include "cli.h"
 #include "commands.h"
 #include "game_discovery.h"
 
 #include "commands/recovery_commands.h"
 #include "commands/remove_command.h"
+#include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"
+#include "gamedata/item_in_game.h"
 #include "gamedata/item_store.h"
+#include "model/item_file.h"
 
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err)
 {
@@ -50,6 +53,37 @@ int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err
     const std::optional<std::string> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(remove_item_named(*game_directory, line.positional[0]), out, err);
+}
+
+int item_from_game_command(const CommandLine& line, std::ostream&, std::ostream& err)
+{
+    const std::optional<std::string> out_path = line.option("--out");
+    if (!out_path) {
+        err << "simmerlok-cli item-from-game: --out FILE.item is needed\n";
+        return EXIT_USAGE;
+    }
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
+    recover_unless_busy(*game_directory);  // a Cook killed half-way must not be read as the game
+    const std::optional<StoredRecord> stored = stored_record_named(*game_directory, line.positional[0]);
+    if (!stored) {
+        err << no_item_named(line.positional[0]) << "\n";
+        return EXIT_REFUSED;
+    }
+    ItemInGame found;
+    if (std::optional<FileFailure> failure = read_item_in_game(*game_directory, *stored, found)) {
+        err << could_not_be("read", *failure) << "\n";
+        return EXIT_REFUSED;
+    }
+    std::string message;
+    if (!save_item_file(*out_path, found.item, message)) {
+        err << message << "\n";
+        return EXIT_REFUSED;
+    }
+    if (!found.differs.empty())
+        err << "'" << game_file_path(*game_directory, found.differs) << "' was changed after the item went in: "
+            << "the item file holds what the game has now.\n";
+    return EXIT_DONE;
 }
 
 int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err)

@@ -3,6 +3,7 @@
 #include "commands/command_lock.h"
 #include "commands/game_for_change.h"
 #include "commands/item_addition.h"
+#include "commands/remove_command.h"
 #include "gamedata/configuration_files.h"
 #include "gamedata/game_directory.h"
 #include "gamedata/item_record.h"
@@ -23,7 +24,8 @@ static CommandOutcome not_cooked(const FileFailure& failure, const char* verb = 
     return not_written(NOT_COOKED, failure, verb);
 }
 
-CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders)
+CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders,
+                                   bool replace)
 {
     GameForChange game;
     if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_COOKED, game)) return *stop;
@@ -38,7 +40,7 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
     // \gamedata is made only when there is something to write, to hold the lock while all is read again.
     const auto cook_under_lock = [&]() {
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_COOKED)) return *stop;
-        return cook_item_into_game(game_directory, item, supply_to_traders);
+        return cook_item_into_game(game_directory, item, supply_to_traders, replace);
     };
 
     FilePlan plan;
@@ -60,7 +62,10 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
 
     ConfigurationFile& items = configuration_file(files, ITEMS_LTX);
     if (std::optional<FileFailure> failure = read_configuration_file(items)) return not_cooked(*failure);
-    if (item_defined_in(*items.bytes, item.name)) {
+    // Our own item of that name is replaced in place when asked; the game's own sections never are.
+    const std::optional<StoredRecord> replaced =
+        replace && game.lock.held() ? stored_record_named(game_directory, item.name) : std::nullopt;
+    if (!replaced && item_defined_in(*items.bytes, item.name)) {
         plan_changed_files(plan, files);  // the missing files are restored all the same
         if (!plan.changes.empty() && !game.lock.held()) return cook_under_lock();
         if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_cooked(*failure);
@@ -68,13 +73,19 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
     }
 
     std::vector<std::string> needed = {string_table_path(game.language)};
-    if (supply_to_traders) needed.insert(needed.end(), std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS));
+    if (supply_to_traders || replaced)  // the replaced item's trader lines go, or stay, with the new one's
+        needed.insert(needed.end(), std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS));
     for (const std::string& relative_path : needed)
         if (std::optional<FileFailure> failure = read_configuration_file(configuration_file(files, relative_path)))
             return not_cooked(*failure);
     if (!game.lock.held()) return cook_under_lock();
-    if (std::optional<FileFailure> failure =
-            plan_item_addition(plan, game_directory, files, {item, HOW_COOKED, supply_to_traders}))
+    if (replaced) {  // the old item must come out exactly, as Remove Item would take it out
+        RemovalPlan removal;
+        if (std::optional<CommandOutcome> stop = plan_stored_item_removal(game_directory, *replaced, NOT_COOKED, removal))
+            return *stop;
+    }
+    if (std::optional<FileFailure> failure = plan_item_addition(
+            plan, game_directory, files, {item, HOW_COOKED, supply_to_traders, nullptr, replaced ? &*replaced : nullptr}))
         return not_cooked(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_cooked(*failure);
     return completed("Cooking completed.");

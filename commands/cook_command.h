@@ -11,4 +11,9 @@
 // its string table entry and, with supply_to_traders, its trader lines, together with the restored
 // stock files, all or nothing. Each file is read once and written once. On a refusal for the name,
 // the restored stock files are still written.
-CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders);
+// With replace, an item of that name that Cook or Install put in (one of our records names it) is
+// replaced instead, in one commit: its old parts must still be as they went in (else refused as
+// Remove Item refuses), each new part goes where the old one stands, and the files it brought along
+// stay with the new record. A section of the game's own is refused all the same.
+CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders,
+                                   bool replace = false);

@@ -10,22 +10,26 @@ static std::string full_path(const std::string& game_directory, const std::strin
     return game_file_path(game_directory, relative_path);
 }
 
+std::optional<CommandOutcome> plan_stored_item_removal(const std::string& game_directory, const StoredRecord& stored,
+                                                      const std::string& not_done, RemovalPlan& removal)
+{
+    FileContents current;
+    if (std::optional<FileFailure> unreadable = read_removal_inputs(game_directory, stored, current))
+        return not_written(not_done, *unreadable);
+    removal = plan_item_removal(stored.record, stored.relative_path, current);
+    if (removal.changed_file.empty()) return std::nullopt;
+    return refused("'" + stored.record.name + "' cannot be removed automatically: '" +
+                   full_path(game_directory, removal.changed_file) + "' was changed after it was added. Nothing was changed.");
+}
+
 // The removal itself, under the lock, from a record read under it.
 static CommandOutcome remove_locked(const std::string& game_directory, const StoredRecord& stored)
 {
-    const std::string& name = stored.record.name;
-    auto not_removed = [&](const FileFailure& failure) {
-        return failed(failure, "'" + name + "' was not removed: " + could_not_be("written", failure) +
-                                   " Nothing was changed.");
-    };
-    FileContents current;
-    if (std::optional<FileFailure> unreadable = read_removal_inputs(game_directory, stored, current))
-        return not_removed(*unreadable);
-    RemovalPlan removal = plan_item_removal(stored.record, stored.relative_path, current);
-    if (!removal.changed_file.empty())
-        return refused("'" + name + "' cannot be removed automatically: '" +
-                       full_path(game_directory, removal.changed_file) +
-                       "' was changed after it was added. Nothing was changed.");
+    const std::string not_done = "'" + stored.record.name + "' was not removed";
+    auto not_removed = [&](const FileFailure& failure) { return not_written(not_done, failure); };
+    RemovalPlan removal;
+    if (std::optional<CommandOutcome> stop = plan_stored_item_removal(game_directory, stored, not_done, removal))
+        return *stop;
     FilePlan plan;
     for (const RemovalChange& change : removal.changes) {
         std::optional<std::string> path = game_path(game_directory, change.relative_path);
@@ -35,7 +39,7 @@ static CommandOutcome remove_locked(const std::string& game_directory, const Sto
         else plan_delete(plan, *path);
     }
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_removed(*failure);
-    return completed("'" + name + "' was removed.");
+    return completed("'" + stored.record.name + "' was removed.");
 }
 
 CommandOutcome remove_stored_item(const std::string& game_directory, const StoredRecord& stored)
@@ -52,8 +56,13 @@ CommandOutcome remove_item_named(const std::string& game_directory, const std::s
 {
     FileLock lock;
     if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_REMOVED, lock)) return *stop;
-    for (const StoredRecord& stored : read_item_records(game_directory))
-        if (stored.record.name == name) return remove_locked(game_directory, stored);
-    return refused("No item named '" + name + "' was cooked or installed into this game by Simmerlok "
-                   "(simmerlok-cli list shows the ones that were).");
+    if (const std::optional<StoredRecord> stored = stored_record_named(game_directory, name))
+        return remove_locked(game_directory, *stored);
+    return refused(no_item_named(name));
+}
+
+std::string no_item_named(const std::string& name)
+{
+    return "No item named '" + name + "' was cooked or installed into this game by Simmerlok "
+           "(simmerlok-cli list shows the ones that were).";
 }

@@ -1,6 +1,7 @@
 #include "gamedata/configuration_files.h"
 
 #include "gamedata/game_directory.h"
+#include "gamedata/item_removal.h"
 #include "gamedata/item_section.h"
 #include "gamedata/stock_files.h"
 #include "gamedata/string_table.h"
@@ -83,6 +84,66 @@ std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& file
         TradeFileWithItem edit = trade_file_with_item(*file.bytes, file.relative_path, item.name);
         file.edits = std::move(edit.splices);
         if (!edit.lines.empty()) file.changed = true;  // else none of its lists is in it
+        record.trader_lines.insert(record.trader_lines.end(), edit.lines.begin(), edit.lines.end());
+    }
+    return std::nullopt;
+}
+
+std::optional<FileFailure> replace_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item,
+                                                bool traders, const ItemRecord& old, ItemRecord& record)
+{
+    const auto file_named = [&](const std::string& relative_path) -> ConfigurationFile* {
+        for (ConfigurationFile& file : files)
+            if (file.relative_path == relative_path && file.bytes) return &file;
+        return nullptr;
+    };
+    // One part of old swapped for its new text, in the file's edits kept in text order.
+    const auto swap = [&](const std::string& relative_path, size_t at, size_t size, std::string text) -> std::optional<FileFailure> {
+        ConfigurationFile* file = file_named(relative_path);
+        if (!file || at == std::string::npos) return read_failure(file ? file->path : relative_path, {FileFault::not_recognised, 0});
+        if (size == text.size() && file->bytes->compare(at, size, text) == 0) return std::nullopt;  // as it was
+        const TextSplice splice{at, size, std::move(text)};
+        file->edits.insert(std::upper_bound(file->edits.begin(), file->edits.end(), splice,
+                                            [](const TextSplice& a, const TextSplice& b) { return a.at < b.at; }),
+                           splice);
+        file->changed = true;
+        return std::nullopt;
+    };
+    const auto found = [&](const std::string& relative_path, const std::string& part) {
+        ConfigurationFile* file = file_named(relative_path);
+        return file ? file->bytes->find(part) : std::string::npos;
+    };
+
+    record.items_ltx_block = item_section_text(item);
+    if (auto failure = swap(ITEMS_LTX, found(ITEMS_LTX, old.items_ltx_block), old.items_ltx_block.size(), record.items_ltx_block))
+        return failure;
+    record.string_table_file = old.string_table_file;
+    record.string_table_entry = string_table_entry(item.name, item.description);
+    record.string_table_dropped = old.string_table_dropped;
+    if (auto failure = swap(old.string_table_file, found(old.string_table_file, old.string_table_entry),
+                            old.string_table_entry.size(), record.string_table_entry))
+        return failure;
+
+    for (const TraderLineRecord& line : old.trader_lines) {
+        ConfigurationFile* file = file_named(line.relative_path);
+        const size_t at = file ? trader_line_position(*file->bytes, line.list, line.line) : std::string::npos;
+        if (traders) {
+            record.trader_lines.push_back(line);
+            if (at == std::string::npos) return read_failure(file ? file->path : line.relative_path, {FileFault::not_recognised, 0});
+        } else if (auto failure = swap(line.relative_path, at, line.line.size() + 2, "")) {  // with its CR LF
+            return failure;
+        }
+    }
+    if (!traders) return std::nullopt;
+    for (ConfigurationFile& file : files) {
+        if (std::none_of(std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS),
+                         [&](const char* trade_file) { return file.relative_path == trade_file; }))
+            continue;
+        TradeFileWithItem edit = trade_file_with_item(*file.bytes, file.relative_path, item.name, old.trader_lines);
+        if (edit.lines.empty()) continue;
+        file.edits.insert(file.edits.end(), edit.splices.begin(), edit.splices.end());
+        std::sort(file.edits.begin(), file.edits.end(), [](const TextSplice& a, const TextSplice& b) { return a.at < b.at; });
+        file.changed = true;
         record.trader_lines.insert(record.trader_lines.end(), edit.lines.begin(), edit.lines.end());
     }
     return std::nullopt;

@@ -45,6 +45,15 @@ std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, st
 std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders,
                                             ItemRecord& record);
 
+// Puts the item where the item of old (a record of the same name) stands, as a second Cook of it:
+// its section in place of old's block, its entry in place of old's entry (old's dropped tail stays
+// the record's), and with traders old's lines where they are (a list's line depends on the id alone)
+// and a line in each list old has none in; without, old's lines go. record gets what the files then
+// hold of the item. A part of old not found as it was written, or in a string table not among files
+// (the game's language changed since), is a failure: the file's format is not recognised.
+std::optional<FileFailure> replace_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item,
+                                                bool traders, const ItemRecord& old, ItemRecord& record);
+
 // Plans every changed file, written piece by piece from its bytes and edits: files must outlive the
 // commit.
 void plan_changed_files(FilePlan& plan, const std::vector<ConfigurationFile>& files);

@@ -131,7 +131,8 @@ static std::string nearest_existing_directory(std::string path)
 
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, ItemRecord record,
                                            const std::vector<AttachmentFile>& attachments,
-                                           const std::vector<ConfigurationBefore>& changed_configuration)
+                                           const std::vector<ConfigurationBefore>& changed_configuration,
+                                           const std::string* record_in_place)
 {
     std::vector<std::optional<FileDigest>> replaced;
     if (std::optional<FileFailure> failure = digest_replaced_files(game_directory, attachments, replaced)) return failure;
@@ -155,7 +156,8 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
         if (changed.bytes_not_on_disk) plan_write_view(store, path, *changed.bytes_not_on_disk);
         else kept.push_back({planned_change(plan, game_directory, changed.relative_path), path});
     }
-    const std::string record_path = free_record_relative_path(game_directory, record.id, attachments.size());
+    const std::string record_path =
+        record_in_place ? *record_in_place : free_record_relative_path(game_directory, record.id, attachments.size());
     for (size_t i = 0; i < attachments.size(); ++i)
         if (replaced[i])
             kept.push_back({planned_change(plan, game_directory, attachments[i].relative_path),
@@ -228,6 +230,13 @@ std::vector<StoredRecord> read_item_records(const std::string& game_directory)
     std::stable_sort(records.begin(), records.end(),
                      [](const StoredRecord& a, const StoredRecord& b) { return listed_before(a.record, b.record); });
     return records;
+}
+
+std::optional<StoredRecord> stored_record_named(const std::string& game_directory, const std::string& name)
+{
+    for (StoredRecord& stored : read_item_records(game_directory))
+        if (stored.record.name == name) return std::move(stored);
+    return std::nullopt;
 }
 
 std::optional<FileFailure> read_removal_inputs(const std::string& game_directory, const StoredRecord& stored,

@@ -22,6 +22,9 @@ struct StoredRecord {
 // record that cannot be read or parsed is left out (and left alone).
 std::vector<StoredRecord> read_item_records(const std::string& game_directory);
 
+// The newest record of the item called name (as typed); nothing when no record names it.
+std::optional<StoredRecord> stored_record_named(const std::string& game_directory, const std::string& name);
+
 // Adds to plan the deletion of every item record of the game directory.
 void plan_record_deletions(FilePlan& plan, const std::string& game_directory);
 
@@ -55,11 +58,13 @@ struct ConfigurationBefore {
 // and digest of the file it replaces, read now a piece at a time (a replaced model may be as large
 // as the package; a file that is there but cannot be read fails the whole command: its bytes would
 // be lost), and with what the commit wrote there: its text is made when the commit writes it, after
-// every change planned before it. A path of the store that would be too long fails the command,
-// plan unchanged.
+// every change planned before it. With record_in_place (the record file of an item this one
+// replaces) the record is written over that file, whose kept bytes stay theirs. A path of the store
+// that would be too long fails the command, plan unchanged.
 std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, ItemRecord record,
                                            const std::vector<AttachmentFile>& attachments,
-                                           const std::vector<ConfigurationBefore>& changed_configuration);
+                                           const std::vector<ConfigurationBefore>& changed_configuration,
+                                           const std::string* record_in_place = nullptr);
 
 // What the store needs to see of the configuration files before an item goes into them: which files
 // it does not keep an original of yet, and whether each is on disk (else its bytes came from the

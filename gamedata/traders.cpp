@@ -4,6 +4,7 @@
 #include "gamedata/ltx_section.h"
 #include "model/food_item.h"
 
+#include <algorithm>
 #include <utility>
 
 static const char* const BUY = "0.3, 0.1";
@@ -39,12 +40,17 @@ const TraderRow TRADER_ROWS[24] = {
 
 const char* const TRADE_FILE_PATHS[4] = {TRADE_BARMAN_LTX, TRADE_ECOLOG_LTX, TRADE_DOLG_LTX, TRADE_FREEDOM_LTX};
 
-TradeFileWithItem trade_file_with_item(std::string_view text, const std::string& relative_path, const std::string& name)
+TradeFileWithItem trade_file_with_item(std::string_view text, const std::string& relative_path, const std::string& name,
+                                       const std::vector<TraderLineRecord>& present)
 {
     const std::string id = item_id_of(name);
     std::vector<HeaderLine> lines;
-    for (const TraderRow& row : TRADER_ROWS)
-        if (relative_path == row.relative_path) lines.push_back({row.header, id + " = " + row.value});
+    for (const TraderRow& row : TRADER_ROWS) {
+        const bool there = std::any_of(present.begin(), present.end(), [&](const TraderLineRecord& line) {
+            return line.relative_path == row.relative_path && line.list == row.header;
+        });
+        if (relative_path == row.relative_path && !there) lines.push_back({row.header, id + " = " + row.value});
+    }
     HeaderLinesInserted edit = header_line_splices(text, lines);
     TradeFileWithItem result{std::move(edit.splices), {}};
     for (const HeaderLine* inserted : edit.inserted)

@@ -27,5 +27,7 @@ struct TradeFileWithItem {
 };
 
 // The trade file at relative_path with the item's line under each of its lists in TRADER_ROWS, all
-// in one pass; a list whose header is not in the text is skipped.
-TradeFileWithItem trade_file_with_item(std::string_view text, const std::string& relative_path, const std::string& name);
+// in one pass; a list whose header is not in the text is skipped, and so is a list of present (the
+// lines an earlier Cook of the same item put in, which stay where they are).
+TradeFileWithItem trade_file_with_item(std::string_view text, const std::string& relative_path, const std::string& name,
+                                       const std::vector<TraderLineRecord>& present = {});
