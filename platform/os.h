@@ -227,11 +227,12 @@ std::optional<std::string> registry_value(RegistryRoot root, const std::string& 
 std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& key, RegistryView view);
 
 // The path of relative_path ("\gamedata\config\misc\items.ltx") under the directory base, in this
-// system's form and spelled as the game finds it under Windows, Wine or Proton: Windows ignores
-// letter case itself; on POSIX each part is taken as written when it exists, else as the first name
-// in byte order that differs from it in ASCII letter case alone, as Wine does. From the first part
-// that matches nothing on, the parts stay as written, so what is created goes under the folders
-// that exist, in their spelling. The one lookup for every path under a game directory.
+// system's form and spelled as the game finds it under Windows, Wine or Proton. On POSIX each part
+// is taken as written when it exists, else as the first name in byte order that differs from it in
+// ASCII letter case alone, as Wine does; from the first part that matches nothing on, the parts stay
+// as written, so what is created goes under the folders that exist, in their spelling. Windows finds
+// any spelling itself: there only an existing file's own name is given as on disk, so that a file
+// written over it keeps that name. The one lookup for every path under a game directory.
 std::string path_under(const std::string& base, const std::string& relative_path);
 
 // path as an existing path of this system, for paths other programs wrote: on POSIX each component

@@ -491,7 +491,18 @@ std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& 
 
 std::string path_under(const std::string& base, const std::string& relative_path)
 {
-    return base + relative_path;  // Windows ignores letter case itself
+    // Windows finds any spelling itself; but a file renamed over an existing one takes the new name's
+    // spelling, so an existing file's last part is given as it is on disk.
+    std::string path = base + relative_path;
+    const size_t separator = path.find_last_of("\\/");
+    if (separator == std::string::npos || separator < base.size() || path.find_first_of("*?") != std::string::npos)
+        return path;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return path;
+    FindClose(search);
+    if (lstrcmpiA(found.cFileName, path.c_str() + separator + 1) == 0) path.replace(separator + 1, std::string::npos, found.cFileName);
+    return path;
 }
 
 std::string existing_path_ignoring_case(const std::string& path)

@@ -877,7 +877,8 @@ TEST_F(cli_test, archive_extract_never_writes_through_a_link_in_its_folder)
     const bool folder_link = make_symbolic_link(elsewhere.path(), scratch.file("/out/folder"));
     const CliRun run = cli({"archive", "extract", scratch.file("/game.db0"), scratch.file("/out")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("'misc\\linked.ltx' was not written: '" + scratch.file("/out/misc/linked.ltx") + "' is a link"),
+    EXPECT_NE(run.err.find("'misc\\linked.ltx' was not written: '"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("linked.ltx' is a link, and writing through it could change a file outside "),
               std::string::npos) << run.err;
     EXPECT_EQ(elsewhere.read("/linked.ltx"), "outside");
     EXPECT_FALSE(elsewhere.exists("/inside.ltx")) << "written through the linked folder";
