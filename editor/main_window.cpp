@@ -10,7 +10,7 @@
 #include "game_directory_prompt.h"
 #include "item_file_dialogs.h"
 #include "item_form.h"
-#include "remove_item_dialog.h"
+#include "game_item_dialogs.h"
 #include "resource.h"
 #include "text_viewer.h"
 #include "win32ui/dialog_icons.h"
@@ -58,6 +58,9 @@ static void on_command(HWND window, int command)
         break;
     case IDM_ABOUT:
         open_about(window);
+        break;
+    case IDM_OPEN_FROM_GAME:
+        open_item_from_game(window);
         break;
     case IDM_OPEN_ITEM:
         open_item(window);

@@ -11,6 +11,7 @@
 #define IDD_TEXT_VIEWER 141
 #define IDD_COOK_OPTIONS 142
 #define IDD_REMOVE_ITEM 150
+#define IDD_OPEN_FROM_GAME 151
 
 #ifndef IDC_STATIC
 #define IDC_STATIC -1
@@ -47,6 +48,7 @@
 #define IDM_OPEN_ITEM 32791
 #define IDM_SAVE_ITEM_AS 32792
 #define IDM_CHECK_GAME 32793
+#define IDM_OPEN_FROM_GAME 32796
 
 // Cook Options (dialog 142). Its "Cook" button has id 2, so Escape cooks too.
 #define IDC_COOK_NOW 2
@@ -77,3 +79,4 @@
 // Remove Item (dialog 150).
 #define IDC_RECORD_LIST 1040
 #define IDC_REMOVE_RECORD 1041
+#define IDC_OPEN_RECORD 1042

@@ -9,3 +9,8 @@ bool ask_ok_cancel(HWND owner, const char* text, const char* title)
 {
     return MessageBoxA(owner, text, title, MB_OKCANCEL | MB_TOPMOST) == IDOK;
 }
+
+bool ask_yes_no(HWND owner, const char* text, const char* title)
+{
+    return MessageBoxA(owner, text, title, MB_YESNO | MB_TOPMOST) == IDYES;
+}

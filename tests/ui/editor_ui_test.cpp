@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <vector>
 
 static const char* const STOCK_NAMES[] = {
@@ -332,10 +333,22 @@ TEST_F(cook_ui_test, new_item_then_traders_then_same_name_refused)
     }
     EXPECT_EQ(added_lines, 24u);
 
-    // The same name again: refused, nothing more written.
-    const std::string items_before = game.read(ITEMS);
-    EXPECT_EQ(cook(options, "Error"), "The name of the Item you are trying to create already exists.");
-    EXPECT_EQ(game.read(ITEMS), items_before);
+    // The same name again is one of ours: the editor asks first, and No changes nothing.
+    const auto before = game.tree();
+    const std::regex question(R"('Crisp Roll' is already in the game \(cooked \d{4}-\d\d-\d\d \d\d:\d\d\)\. )"
+                              R"(Replace it with this form\?)");
+    click_button(options, IDC_COOK_NOW);
+    EXPECT_TRUE(std::regex_match(answer_message_box(editor, "Cook", IDNO), question));
+    EXPECT_EQ(game.tree(), before);
+
+    // Yes replaces it where it stands: its new weight in its one section.
+    set_control_text(main_window, IDC_FOOD_WEIGHT, "0.9");
+    click_button(options, IDC_COOK_NOW);
+    EXPECT_TRUE(std::regex_match(answer_message_box(editor, "Cook", IDYES), question));
+    EXPECT_EQ(answer_message_box(editor, "Success"), "Cooking completed.");
+    const std::string items = game.read(ITEMS);
+    EXPECT_EQ(items.find("[crisp_roll]"), items.rfind("[crisp_roll]"));
+    EXPECT_NE(items.find("inv_name = Crisp Roll\r\ninv_name_short = Crisp Roll\r\ninv_weight = 0.9\r\n"), std::string::npos);
 }
 
 TEST_F(cook_ui_test, hostile_text_is_refused_or_escaped_and_a_commented_closing_tag_keeps_the_table)

@@ -221,6 +221,31 @@ TEST_F(item_store_ui_test, cook_and_install_wait_for_another_programs_lock_then_
     ASSERT_TRUE(wait_for_window_closed(options));
 }
 
+TEST_F(item_store_ui_test, open_item_from_game_fills_the_form_with_an_item_of_ours_as_the_game_holds_it)
+{
+    put_players_game();
+    start_editor();
+    cook("Apple Pie");
+    const int fields[] = {IDC_FOOD_NAME, IDC_FOOD_WEIGHT, IDC_FOOD_COST, IDC_FOOD_MODEL, IDC_FOOD_DESCRIPTION,
+                          IDC_GRID_WIDTH, IDC_GRID_HEIGHT, IDC_ICON_X, IDC_ICON_Y};
+    std::vector<std::string> cooked;
+    for (int field : fields) cooked.push_back(control_text(main_window, field));
+    const std::vector<std::string> properties = list_box_items(main_window, IDC_PROPERTY_LIST);
+    click_button(main_window, IDC_CLEAR_ALL);
+    ASSERT_TRUE(wait_until([&] { return control_text(main_window, IDC_FOOD_NAME).empty(); }));
+
+    HWND dialog = open_dialog(IDM_OPEN_FROM_GAME, "Open Item from Game");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(list_box_items(dialog, IDC_RECORD_LIST).size(), 1u);
+    SendDlgItemMessageA(dialog, IDC_RECORD_LIST, LB_SETCURSEL, 0, 0);
+    click_button(dialog, IDC_OPEN_RECORD);
+    ASSERT_TRUE(wait_for_window_closed(dialog));
+    std::vector<std::string> opened;
+    for (int field : fields) opened.push_back(control_text(main_window, field));
+    EXPECT_EQ(opened, cooked);
+    EXPECT_EQ(list_box_items(main_window, IDC_PROPERTY_LIST), properties);
+}
+
 TEST_F(item_store_ui_test, remove_is_refused_after_a_hand_edit_inside_the_items_block)
 {
     put_players_game();

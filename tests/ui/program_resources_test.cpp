@@ -178,6 +178,7 @@ TEST(program_resources_test, editor_menu_has_every_command_with_its_text_and_id)
     ASSERT_NE(bar, nullptr);
     const std::vector<MenuEntry> expected = {
         {"File", "Open Item...", 32791},
+        {"File", "Open Item from Game...", 32796},
         {"File", "Save Item As...", 32792},
         {"File", "", 0},
         {"File", "Exit", 32771},
@@ -212,6 +213,7 @@ TEST(program_resources_test, every_dialog_has_its_control_ids_in_template_order)
         {EDITOR, 141, {1027}},
         {EDITOR, 142, {2, S, 1019}},
         {EDITOR, 150, {1040, 1041}},
+        {EDITOR, 151, {1040, 1042}},
         {INSTALLER, 103, {2, S, 1004, S, 1001, 1002, 1003}},
     };
     for (const auto& row : cases) {
