@@ -3,7 +3,7 @@
 #include "platform/ascii.h"
 #include "check/ltx_configuration.h"
 #include "check/string_tables.h"
-#include "commands/command_outcome.h"
+#include "gamedata/file_failure.h"
 #include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"
 #include "model/text_lines.h"

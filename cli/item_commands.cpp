@@ -4,7 +4,7 @@
 #include "game_discovery.h"
 
 #include "commands/export_command.h"
-#include "editor/logic/auto_debug_report.h"
+#include "check/auto_debug_report.h"
 #include "gamedata/embedded_file_ids.h"
 #include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"

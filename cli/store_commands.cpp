@@ -20,7 +20,7 @@ std::optional<std::string> existing_game_directory(const CommandLine& line, std:
         err << message << "\n";
         return std::nullopt;
     }
-    if (game_directory->empty() || !directory_exists(native_path(*game_directory))) {
+    if (!game_directory_exists(*game_directory)) {
         err << INSTALL_DIRECTORY_MISSING << "\n";
         return std::nullopt;
     }

@@ -1,11 +1,5 @@
 #include "commands/command_outcome.h"
 
-std::string could_not_be(const char* verb, const FileFailure& failure)
-{
-    if (failure.reading) verb = "read";
-    return "'" + failure.path + "' could not be " + verb + " (" + file_fault_reason(failure.error) + ").";
-}
-
 std::string administrator_hint(const FileFailure& failure)
 {
     if (failure.error.fault != FileFault::access_denied) return std::string();

@@ -52,12 +52,6 @@ inline int exit_status(const CommandOutcome& outcome)
     return outcome.succeeded() ? EXIT_DONE : EXIT_REFUSED;
 }
 
-// What the commands and the command line say when the game directory names no directory.
-constexpr const char* INSTALL_DIRECTORY_MISSING = "The install directory does not exist.";
-
-// "'<path>' could not be <verb> (<reason>)."; the verb is "read" for a file that could not be read.
-std::string could_not_be(const char* verb, const FileFailure& failure);
-
 // When access to the file was denied: a sentence (after a blank) telling the player that a game under
 // Program Files needs the program started as administrator. Empty otherwise.
 std::string administrator_hint(const FileFailure& failure);

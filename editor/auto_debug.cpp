@@ -1,6 +1,6 @@
 #include "auto_debug.h"
 
-#include "editor/logic/auto_debug_report.h"
+#include "check/auto_debug_report.h"
 #include "game_directory_prompt.h"
 #include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"

@@ -1,6 +1,6 @@
 #include "item_form.h"
 
-#include "editor/logic/item_form_rules.h"
+#include "model/item_form_rules.h"
 #include "resource.h"
 #include "win32ui/dialog_text.h"
 #include "win32ui/message_boxes.h"

@@ -13,7 +13,7 @@ std::optional<std::string> game_path(const std::string& game_directory, const st
 
 bool game_directory_exists(const std::string& game_directory)
 {
-    return !game_directory.empty() && path_exists(native_path(game_directory));
+    return !game_directory.empty() && directory_exists(native_path(game_directory));
 }
 
 std::optional<std::string> existing_game_path(const std::string& game_directory, const std::string& relative_path)

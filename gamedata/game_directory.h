@@ -28,6 +28,9 @@ std::string string_table_path(const std::string& language);
 // The five configuration directories of a game whose text is in language, parents first.
 std::vector<std::string> game_directories(const std::string& language);
 
+// What the commands, Check Game and the command line say when the game directory names no directory.
+constexpr const char* INSTALL_DIRECTORY_MISSING = "The install directory does not exist.";
+
 // The directory the installer offers when the registry gives none.
 constexpr const char* PLACEHOLDER_GAME_DIRECTORY = "C:\\Program Files\\stalker-path-here";
 
@@ -39,8 +42,8 @@ std::string game_file_path(const std::string& game_directory, const std::string&
 // refused, never cut into another one).
 std::optional<std::string> game_path(const std::string& game_directory, const std::string& relative_path);
 
-// True when game_directory names something that exists. An empty one never does: joined with
-// "\gamedata..." it would name the root of the current drive.
+// True when game_directory names a folder that exists (a file there is none). An empty one never
+// does: joined with "\gamedata..." it would name the root of the current drive.
 bool game_directory_exists(const std::string& game_directory);
 
 // The full path of a file under an existing game directory; nothing when the directory is missing or

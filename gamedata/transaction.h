@@ -17,6 +17,7 @@
 // transaction.cpp.
 #pragma once
 
+#include "gamedata/file_failure.h"
 #include "platform/os.h"
 
 #include <optional>
@@ -51,19 +52,6 @@ struct FilePlan {
     std::vector<FileChange> changes;       // at most one per path
 };
 
-// The file that stopped a commit and why; file_fault_reason words it for the player.
-struct FileFailure {
-    std::string path;
-    FileError error;
-    bool reading = false;  // it could not be read (else: not written, or not deleted)
-};
-
-// A file that could not be read.
-inline FileFailure read_failure(const std::string& path, const FileError& error)
-{
-    return {path, error, true};
-}
-
 void plan_write(FilePlan& plan, const std::string& path, std::string bytes);
 void plan_write_view(FilePlan& plan, const std::string& path, std::string_view bytes);
 void plan_write_pieces(FilePlan& plan, const std::string& path, ByteSource source);
@@ -88,7 +76,3 @@ void set_commit_rename_hook(void (*hook)(int renames));
 // committed). Nothing when there was none or it is undone; otherwise the file that could not be put
 // back, and the journal stays for the next try.
 std::optional<FileFailure> recover_interrupted_commit(const std::string& game_directory);
-
-// The reason a failed file operation gives the player, in words ("it is read-only", "the disk is
-// full"); the system's number only where no words fit ("the system refused it, error 1234").
-std::string file_fault_reason(const FileError& error);

@@ -1,4 +1,4 @@
-#include "editor/logic/auto_debug_report.h"
+#include "check/auto_debug_report.h"
 
 #include <gtest/gtest.h>
 

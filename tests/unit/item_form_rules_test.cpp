@@ -1,4 +1,4 @@
-#include "editor/logic/item_form_rules.h"
+#include "model/item_form_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "editor/logic/auto_debug_report.h"
+#include "check/auto_debug_report.h"
 
-#include "editor/logic/item_form_rules.h"
+#include "model/item_form_rules.h"
 #include "gamedata/game_directory.h"
 #include "model/food_item.h"
 
