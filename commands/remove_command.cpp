@@ -5,11 +5,6 @@
 
 static const char* const NOT_REMOVED = "The item was not removed";
 
-static std::string full_path(const std::string& game_directory, const std::string& relative_path)
-{
-    return game_file_path(game_directory, relative_path);
-}
-
 std::optional<CommandOutcome> plan_stored_item_removal(const std::string& game_directory, const StoredRecord& stored,
                                                       const std::string& not_done, RemovalPlan& removal)
 {
@@ -19,7 +14,7 @@ std::optional<CommandOutcome> plan_stored_item_removal(const std::string& game_d
     removal = plan_item_removal(stored.record, stored.relative_path, current);
     if (removal.changed_file.empty()) return std::nullopt;
     return refused("'" + stored.record.name + "' cannot be removed automatically: '" +
-                   full_path(game_directory, removal.changed_file) + "' was changed after it was added. Nothing was changed.");
+                   game_file_path(game_directory, removal.changed_file) + "' was changed after it was added. Nothing was changed.");
 }
 
 // The removal itself, under the lock, from a record read under it.
@@ -34,7 +29,7 @@ static CommandOutcome remove_locked(const std::string& game_directory, const Sto
     for (const RemovalChange& change : removal.changes) {
         std::optional<std::string> path = game_path(game_directory, change.relative_path);
         if (!path)
-            return not_removed({full_path(game_directory, change.relative_path), {FileFault::path_too_long, 0}});
+            return not_removed({game_file_path(game_directory, change.relative_path), {FileFault::path_too_long, 0}});
         if (change.bytes) plan_write(plan, *path, *change.bytes);
         else plan_delete(plan, *path);
     }
