@@ -74,27 +74,25 @@ std::string auto_debug_model_path(const std::string& model_text)
     return MESHES_DIRECTORY + cut_to(model_text, MODEL_LIMIT);
 }
 
-std::string auto_debug_report(const AutoDebugForm& form, bool model_path_exists)
+AutoDebugReport auto_debug_report(const AutoDebugForm& form, bool model_path_exists)
 {
-    std::string report;
-    int errors = 0;
-    int warnings = 0;
-    auto error = [&](bool fires, const char* message) {
+    AutoDebugReport report;
+    auto error = [&](bool fires, const std::string& line) {
         if (fires) {
-            report += message;
-            ++errors;
+            report.text += line + "\r\n";
+            report.errors.push_back(line);
         }
     };
     auto warning = [&](bool fires, const char* message) {
         if (fires) {
-            report += message;
-            ++warnings;
+            report.text += message;
+            ++report.warnings;
         }
     };
 
-    error(form.name.empty(), "error: item has no name set.\r\n");
-    error(form.grid_height == 0, "error: 'invgrid height' is none-existant.\r\n");
-    error(form.grid_width == 0, "error: 'invgrid width' is none-existant.\r\n");
+    error(form.name.empty(), "error: item has no name set.");
+    error(form.grid_height == 0, "error: 'invgrid height' is none-existant.");
+    error(form.grid_width == 0, "error: 'invgrid width' is none-existant.");
     warning(!model_path_exists, "warning: model path unresolved.\r\n");
     warning(decimal_reading(form.weight_text, WEIGHT_LIMIT) >= DECIMAL_THRESHOLD,
             "warning: 'food weight' overloaded float.\r\n");
@@ -117,7 +115,8 @@ std::string auto_debug_report(const AutoDebugForm& form, bool model_path_exists)
 
     char summary[128];
     std::snprintf(summary, sizeof summary,
-                  "\r\n--------------------------------------\r\n Debug: %i Errors, %i Warnings\r\n", errors,
-                  warnings);
-    return report + summary;
+                  "\r\n--------------------------------------\r\n Debug: %i Errors, %i Warnings\r\n",
+                  static_cast<int>(report.errors.size()), report.warnings);
+    report.text += summary;
+    return report;
 }

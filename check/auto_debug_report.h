@@ -26,7 +26,12 @@ struct AutoDebugForm {
 // the model text cut to 259 characters. An empty model names the meshes folder itself.
 std::string auto_debug_model_path(const std::string& model_text);
 
-// The report: one CR LF-ended line per problem in a fixed order, then the summary line that counts
-// errors and warnings. model_path_exists is whether anything exists at the game directory joined with
-// auto_debug_model_path(form.model_text).
-std::string auto_debug_report(const AutoDebugForm& form, bool model_path_exists);
+struct AutoDebugReport {
+    std::string text;                 // one CR LF-ended line per problem in a fixed order, then the summary
+    std::vector<std::string> errors;  // the lines of the errors (the item would be broken), without line end
+    int warnings = 0;
+};
+
+// The report and the summary line that counts errors and warnings. model_path_exists is whether
+// anything exists at the game directory joined with auto_debug_model_path(form.model_text).
+AutoDebugReport auto_debug_report(const AutoDebugForm& form, bool model_path_exists);

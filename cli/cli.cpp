@@ -48,8 +48,8 @@ const Command COMMANDS[] = {
      {1, {"--traders", "--replace"}, {"--game"}}, cook_command},
     {"debug", "ITEM.item [--game DIR]", "the editor's Auto Debug report of an item file",
      "Prints the Auto Debug report of the item: errors, warnings and their count. The model check\n"
-     "looks in the game directory; without one it reports the model unresolved. Exit status 0\n"
-     "whenever the report could be made, whatever it finds.\n",
+     "looks in the game directory; without one it reports the model unresolved. Exit status 1 when\n"
+     "it finds an error (warnings alone: 0).\n",
      {1, {}, {"--game"}}, debug_command},
     {"export", "ITEM.item OUT.exe [--game DIR] [--model] [--icon-sheet] [--author TEXT] [--website TEXT] "
                "[--installer FILE]",

@@ -5,6 +5,7 @@
 #include "arguments.h"
 
 #include "commands/command_outcome.h"
+#include "model/food_item.h"
 
 #include <optional>
 #include <ostream>
@@ -32,3 +33,7 @@ int game_files_command(const CommandLine& line, std::ostream& out, std::ostream&
 // exist; nothing after telling err why not.
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err);
 int game_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+// The errors of the item's Auto Debug report (an item without a name or a size), a line each, for
+// cook and export to print after their result.
+void print_item_errors(const FoodItem& item, std::ostream& err);

@@ -22,9 +22,11 @@ int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err)
         err << message << "\n";
         return EXIT_REFUSED;
     }
-    return finish(cook_item_into_game(*game_directory, item_as_the_form_gives_it(item), line.has("--traders"),
-                                      line.has("--replace")),
-                  out, err);
+    const int status = finish(cook_item_into_game(*game_directory, item_as_the_form_gives_it(item),
+                                                  line.has("--traders"), line.has("--replace")),
+                              out, err);
+    print_item_errors(item, err);
+    return status;
 }
 
 int install_command(const CommandLine& line, std::ostream& out, std::ostream& err)

@@ -1,4 +1,5 @@
-// The commands that start from an item file: debug and export.
+// The commands that start from an item file: debug and export, and the report of its errors that cook
+// and export print.
 #include "cli.h"
 #include "commands.h"
 #include "game_discovery.h"
@@ -49,6 +50,11 @@ std::string with_native_line_ends(const std::string& text)
 
 }  // namespace
 
+void print_item_errors(const FoodItem& item, std::ostream& err)
+{
+    for (const std::string& error : auto_debug_report(form_of(item), true).errors) err << error << "\n";
+}
+
 int debug_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     FoodItem item;
@@ -59,8 +65,9 @@ int debug_command(const CommandLine& line, std::ostream& out, std::ostream& err)
     else recover_unless_busy(*game_directory);  // the model an interrupted Install moved in is not the game's
     const bool model_exists =
         game_directory && game_file_exists(*game_directory, auto_debug_model_path(item.model));
-    out << with_native_line_ends(auto_debug_report(form_of(item), model_exists));
-    return EXIT_DONE;
+    const AutoDebugReport report = auto_debug_report(form_of(item), model_exists);
+    out << with_native_line_ends(report.text);
+    return report.errors.empty() ? EXIT_DONE : EXIT_REFUSED;
 }
 
 int export_command(const CommandLine& line, std::ostream& out, std::ostream& err)
@@ -109,5 +116,6 @@ int export_command(const CommandLine& line, std::ostream& out, std::ostream& err
         const ExportPair pair = export_pair_paths(save_path);
         out << pair.installer_path << "\n" << pair.package_path << "\n";
     }
+    print_item_errors(item, err);
     return status;
 }

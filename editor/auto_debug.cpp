@@ -43,7 +43,7 @@ static std::string auto_debug_text(HWND main_window)
     const std::string game_directory = resolve_game_directory(main_window);
     recover_unless_busy(game_directory);  // the model an interrupted Install moved in is not the game's
     const bool model_exists = game_file_exists(game_directory, auto_debug_model_path(form.model_text));
-    return auto_debug_report(form, model_exists);
+    return auto_debug_report(form, model_exists).text;
 }
 
 void open_auto_debug(HWND main_window)

@@ -34,7 +34,7 @@ static AutoDebugForm cleared_form()
 
 TEST(auto_debug_report_test, initial_form_gives_only_the_summary)
 {
-    EXPECT_EQ(auto_debug_report(initial_form(), true), CLEAN_SUMMARY);
+    EXPECT_EQ(auto_debug_report(initial_form(), true).text, CLEAN_SUMMARY);
 }
 
 TEST(auto_debug_report_test, cleared_form_reports_name_and_missing_properties)
@@ -46,10 +46,10 @@ TEST(auto_debug_report_test, cleared_form_reports_name_and_missing_properties)
         "warning: missing 'eat_radiation' property.\r\n"
         "warning: missing 'wounds_heal_perc' property.\r\n"
         "warning: missing 'eat_portions_num' property.\r\n";
-    EXPECT_EQ(auto_debug_report(cleared_form(), true),
+    EXPECT_EQ(auto_debug_report(cleared_form(), true).text,
               std::string("error: item has no name set.\r\n") + missing_properties +
                   "\r\n--------------------------------------\r\n Debug: 1 Errors, 6 Warnings\r\n");
-    EXPECT_EQ(auto_debug_report(cleared_form(), false),
+    EXPECT_EQ(auto_debug_report(cleared_form(), false).text,
               std::string("error: item has no name set.\r\n"
                           "warning: model path unresolved.\r\n") +
                   missing_properties +
@@ -70,7 +70,7 @@ TEST(auto_debug_report_test, every_check_fires_in_order)
     form.model_text = std::string(260, 'm');
     form.description_text = std::string(512, 'd');
     form.property_lines = {"eat_alcohol = 0.1"};
-    EXPECT_EQ(auto_debug_report(form, false),
+    EXPECT_EQ(auto_debug_report(form, false).text,
               "error: 'invgrid height' is none-existant.\r\n"
               "error: 'invgrid width' is none-existant.\r\n"
               "warning: model path unresolved.\r\n"
@@ -142,7 +142,7 @@ TEST(auto_debug_report_test, thresholds_of_single_checks)
         SCOPED_TRACE(row.name);
         AutoDebugForm form = initial_form();
         row.change(form);
-        EXPECT_EQ(auto_debug_report(form, true),
+        EXPECT_EQ(auto_debug_report(form, true).text,
                   row.message ? std::string(row.message) + ONE_WARNING : std::string(CLEAN_SUMMARY));
     }
 }

@@ -254,6 +254,18 @@ TEST_F(cli_test, debug_reports_as_the_editor_and_looks_for_the_model_in_the_game
     EXPECT_EQ(with_game.status, 0);
     EXPECT_EQ(with_game.out, missing_properties + " Debug: 0 Errors, 5 Warnings\n");
     EXPECT_EQ(with_game.err, "");
+
+    // An error makes debug exit 1, and cook prints it after its result.
+    files.write("/flat.item", std::string(PIE_ITEM_FILE).replace(std::string(PIE_ITEM_FILE).find("grid_height = 1"), 15,
+                                                                  "grid_height = 0"));
+    const CliRun flat = cli({"debug", path("flat.item"), "--game", game.path()});
+    EXPECT_EQ(flat.status, 1);
+    EXPECT_EQ(flat.out.rfind("error: 'invgrid height' is none-existant.\n", 0), 0u) << flat.out;
+    write_stock_game(game);
+    const CliRun cooked = cli({"cook", path("flat.item"), "--game", game.path()});
+    EXPECT_EQ(cooked.status, 0);
+    EXPECT_EQ(cooked.out, "Cooking completed.\n");
+    EXPECT_EQ(cooked.err, "error: 'invgrid height' is none-existant.\n");
 }
 
 TEST_F(cli_test, export_writes_the_pair_or_refuses_before_writing)
