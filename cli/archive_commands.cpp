@@ -10,11 +10,15 @@
 #include "gamedata/game_language.h"
 #include "gamedata/game_lock.h"
 #include "model/item_text_rules.h"
+#include "platform/ascii.h"
 #include "package/package_format.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <iostream>
 #include <set>
 
@@ -73,6 +77,25 @@ std::optional<std::string> link_on_the_way(const std::string& directory, const s
     return std::nullopt;
 }
 
+// A name of the archive's table as the game compares it: backslashes, any letter case; a name given
+// with slashes (as a Linux shell invites) is the same name.
+std::string table_name_key(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return ascii_lowered(name);
+}
+
+// A count of bytes as a player reads it: "512 bytes", "3.4 KiB", "12.0 MiB".
+std::string size_in_words(uint64_t bytes)
+{
+    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    const bool mebibytes = bytes >= 1024 * 1024;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", static_cast<double>(bytes) / (mebibytes ? 1024.0 * 1024.0 : 1024.0),
+                  mebibytes ? "MiB" : "KiB");
+    return text;
+}
+
 // "Extracting: k of n files" on standard error when it is a terminal, once an extract has taken half
 // a second, at most five times a second.
 class Progress {
@@ -106,47 +129,18 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
-}  // namespace
+struct Extracted {
+    size_t files = 0;
+    uint64_t bytes = 0;
+};
 
-int archive_list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+// Writes each chosen file under directory, showing the progress; one it cannot write is said on err
+// and sets status to EXIT_REFUSED. What was written.
+Extracted write_files(const GameArchive& archive, const std::string& archive_path,
+                      const std::vector<const ArchiveEntry*>& chosen, const std::string& directory, std::ostream& err,
+                      int& status)
 {
-    GameArchive archive;
-    if (!open_archive(line.positional[0], archive, err)) return EXIT_REFUSED;
-    if (line.has("--json")) {
-        nlohmann::ordered_json files = nlohmann::ordered_json::array();
-        for (const ArchiveEntry& entry : archive.entries)
-            if (!entry.folder) files.push_back({{"name", entry.name}, {"size", entry.size}, {"packed_size", entry.packed_size}});
-        // Names are in the game's ANSI code page; bytes that are not UTF-8 show as U+FFFD.
-        out << files.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-        return EXIT_DONE;
-    }
-    for (const ArchiveEntry& entry : archive.entries)
-        if (!entry.folder) out << entry.name << "\t" << entry.size << "\n";
-    return EXIT_DONE;
-}
-
-int archive_extract_command(const CommandLine& line, std::ostream&, std::ostream& err)
-{
-    const std::string& archive_path = line.positional[0];
-    const std::string& directory = line.positional[1];
-    GameArchive archive;
-    if (!open_archive(archive_path, archive, err)) return EXIT_REFUSED;
-
-    int status = EXIT_DONE;
-    const std::set<std::string> wanted(line.positional.begin() + 2, line.positional.end());
-    std::vector<const ArchiveEntry*> chosen;
-    std::set<std::string> present;
-    for (const ArchiveEntry& entry : archive.entries) {
-        if (entry.folder || (!wanted.empty() && !wanted.count(entry.name))) continue;
-        chosen.push_back(&entry);
-        present.insert(entry.name);
-    }
-    for (const std::string& name : wanted) {
-        if (present.count(name)) continue;
-        err << "'" << name << "' is not a file of '" << full_path(archive_path) << "'.\n";
-        status = EXIT_REFUSED;
-    }
-
+    Extracted extracted;
     Progress progress(err, chosen.size());
     for (size_t i = 0; i < chosen.size(); ++i) {
         const ArchiveEntry& entry = *chosen[i];
@@ -177,8 +171,60 @@ int archive_extract_command(const CommandLine& line, std::ostream&, std::ostream
             !replace_file(target, bytes, &error)) {
             err << could_not_be("written", {target, error}) << "\n";
             status = EXIT_REFUSED;
+            continue;
         }
+        ++extracted.files;
+        extracted.bytes += bytes.size();
     }
+    return extracted;
+}
+
+}  // namespace
+
+int archive_list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    GameArchive archive;
+    if (!open_archive(line.positional[0], archive, err)) return EXIT_REFUSED;
+    if (line.has("--json")) {
+        nlohmann::ordered_json files = nlohmann::ordered_json::array();
+        for (const ArchiveEntry& entry : archive.entries)
+            if (!entry.folder) files.push_back({{"name", entry.name}, {"size", entry.size}, {"packed_size", entry.packed_size}});
+        // Names are in the game's ANSI code page; bytes that are not UTF-8 show as U+FFFD.
+        out << files.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+        return EXIT_DONE;
+    }
+    for (const ArchiveEntry& entry : archive.entries)
+        if (!entry.folder) out << entry.name << "\t" << entry.size << "\n";
+    return EXIT_DONE;
+}
+
+int archive_extract_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    const std::string& archive_path = line.positional[0];
+    const std::string& directory = line.positional[1];
+    GameArchive archive;
+    if (!open_archive(archive_path, archive, err)) return EXIT_REFUSED;
+
+    int status = EXIT_DONE;
+    std::map<std::string, std::string> wanted;  // by table_name_key, as given
+    for (auto name = line.positional.begin() + 2; name != line.positional.end(); ++name)
+        wanted.emplace(table_name_key(*name), *name);
+    std::vector<const ArchiveEntry*> chosen;
+    std::set<std::string> present;
+    for (const ArchiveEntry& entry : archive.entries) {
+        if (entry.folder || (!wanted.empty() && !wanted.count(table_name_key(entry.name)))) continue;
+        chosen.push_back(&entry);
+        present.insert(table_name_key(entry.name));
+    }
+    for (const auto& [key, name] : wanted) {
+        if (present.count(key)) continue;
+        err << "'" << name << "' is not a file of '" << full_path(archive_path) << "'.\n";
+        status = EXIT_REFUSED;
+    }
+
+    const Extracted extracted = write_files(archive, archive_path, chosen, directory, err, status);
+    out << "Extracted " << extracted.files << (extracted.files == 1 ? " file (" : " files (")
+        << size_in_words(extracted.bytes) << ") into '" << directory << "'.\n";
     return status;
 }
 

@@ -836,16 +836,21 @@ TEST_F(cli_test, archive_list_and_extract_give_the_archives_files)
     out.write("/config/misc/mine.ltx", "mine");
     const CliRun all = cli({"archive", "extract", db0, out.path()});
     EXPECT_EQ(all.status, 0) << all.err;
-    EXPECT_EQ(all.out + all.err, "");
+    EXPECT_EQ(all.out.rfind("Extracted 6 files (", 0), 0u) << all.out;
+    EXPECT_EQ(all.out.substr(all.out.find(')')), ") into '" + out.path() + "'.\n");
+    EXPECT_EQ(all.err, "");
     for (const StockGameFile& file : STOCK_GAME_FILES)
         EXPECT_TRUE(out.read(std::string(file.relative_path).substr(9)) == stock_source(file.source)) << file.relative_path;
     EXPECT_EQ(out.read("/config/misc/mine.ltx"), "mine");
 
-    // Only the named ones, into a folder that does not exist yet; a name not in the archive fails.
+    // Only the named ones (a name written with slashes, in another case, is the same name), into a
+    // folder that does not exist yet; a name not in the archive fails.
     TempDirectory named;
     const std::string folder = named.path() + "/new/folder";
-    const CliRun some = cli({"archive", "extract", db0, folder, "config\\misc\\trade_dolg.ltx", "config\\misc\\none.ltx"});
+    const CliRun some = cli({"archive", "extract", db0, folder, "Config/Misc/trade_dolg.ltx", "config\\misc\\none.ltx"});
     EXPECT_EQ(some.status, 1);
+    EXPECT_EQ(some.out, "Extracted 1 file (" + std::to_string(stock_source("trade_dolg.ltx").size()) + " bytes) into '" +
+                            folder + "'.\n");
     EXPECT_EQ(some.err, "'config\\misc\\none.ltx' is not a file of '" + db0 + "'.\n");
     EXPECT_EQ(named.tree().size(), 5u) << "four folders and the one file";
     EXPECT_TRUE(named.read("/new/folder/config/misc/trade_dolg.ltx") == stock_source("trade_dolg.ltx"));
