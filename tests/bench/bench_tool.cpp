@@ -55,6 +55,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -420,7 +421,8 @@ int main(int argc, char** argv)
     if (command == "archive-floor" && argc == 3)
         return floor_of_archive(std::string(argv[2]) + "/gamedata.db0", std::string(argv[2]) + "/gamedata", true);
     if (command == "extract" && argc == 4) {
-        if (run_cli({"archive", "extract", argv[2], argv[3]}, std::cout, std::cerr) != 0) return 1;
+        std::ostringstream said;  // standard output carries the peak alone
+        if (run_cli({"archive", "extract", argv[2], argv[3]}, said, std::cerr) != 0) return 1;
         std::printf("%ld\n", peak_resident_bytes());
         return 0;
     }
