@@ -256,9 +256,9 @@ GameCheck checked_files(const std::string& game_directory, const std::vector<Sto
 
 GameCheck check_game(const std::string& game_directory)
 {
-    if (!game_directory_exists(game_directory)) {
+    if (std::optional<std::string> refusal = game_directory_refusal(game_directory)) {
         GameCheck check;
-        check.failure = INSTALL_DIRECTORY_MISSING;
+        check.failure = *refusal;
         return check;
     }
     recover_unless_busy(game_directory);  // a commit killed half-way must not be checked as the game

@@ -32,6 +32,10 @@ int game_files_command(const CommandLine& line, std::ostream& out, std::ostream&
 // The game directory of the command line (--game, else as game_discovery.h finds it), which must
 // exist; nothing after telling err why not.
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err);
+
+// Why the commands would not take game_directory as the game (game_directory_refusal, with a second
+// line naming a folder that does not exist); nothing when they would.
+std::optional<std::string> not_a_game(const std::string& game_directory);
 int game_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 // The errors of the item's Auto Debug report (an item without a name or a size), a line each, for

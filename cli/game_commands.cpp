@@ -17,11 +17,8 @@ int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err)
         err << message << "\n";
         return EXIT_REFUSED;
     }
-    const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
-    if (!game_directory) {
-        err << message << "\n";
-        return EXIT_REFUSED;
-    }
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
     const int status = finish(cook_item_into_game(*game_directory, item_as_the_form_gives_it(item),
                                                   line.has("--traders"), line.has("--replace")),
                               out, err);
@@ -37,11 +34,7 @@ int install_command(const CommandLine& line, std::ostream& out, std::ostream& er
         err << "The package " << path << " could not be read (missing, unreadable or empty).\n";
         return EXIT_REFUSED;
     }
-    std::string message;
-    const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
-    if (!game_directory) {
-        err << message << "\n";
-        return EXIT_REFUSED;
-    }
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
     return finish(install_package_into_game(*game_directory, stored_package(package.bytes())), out, err);
 }

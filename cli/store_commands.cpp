@@ -20,11 +20,18 @@ std::optional<std::string> existing_game_directory(const CommandLine& line, std:
         err << message << "\n";
         return std::nullopt;
     }
-    if (!game_directory_exists(*game_directory)) {
-        err << INSTALL_DIRECTORY_MISSING << "\n";
+    if (std::optional<std::string> refusal = not_a_game(*game_directory)) {
+        err << *refusal << "\n";
         return std::nullopt;
     }
     return game_directory;
+}
+
+std::optional<std::string> not_a_game(const std::string& game_directory)
+{
+    std::optional<std::string> refusal = game_directory_refusal(game_directory);
+    if (refusal && *refusal == INSTALL_DIRECTORY_MISSING) *refusal += "\n'" + game_directory + "' does not exist.";
+    return refusal;
 }
 
 namespace {

@@ -7,7 +7,7 @@
 std::optional<CommandOutcome> open_game_for_change(const std::string& game_directory, const char* not_done,
                                                    GameForChange& game)
 {
-    if (!game_directory_exists(game_directory)) return refused(INSTALL_DIRECTORY_MISSING);
+    if (std::optional<std::string> refusal = game_directory_refusal(game_directory)) return refused(*refusal);
     if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, not_done, game.lock)) return stop;
     game.view = open_game_files(game_directory);
     return read_command_language(game.view, not_done, game.language);

@@ -1,5 +1,7 @@
 #include "gamedata/game_directory.h"
 
+#include "platform/ascii.h"
+
 std::string game_file_path(const std::string& game_directory, const std::string& relative_path)
 {
     return path_under(game_directory, relative_path);
@@ -14,6 +16,17 @@ std::optional<std::string> game_path(const std::string& game_directory, const st
 bool game_directory_exists(const std::string& game_directory)
 {
     return !game_directory.empty() && directory_exists(native_path(game_directory));
+}
+
+std::optional<std::string> game_directory_refusal(const std::string& game_directory)
+{
+    if (!game_directory_exists(game_directory)) return std::string(INSTALL_DIRECTORY_MISSING);
+    std::string folder = game_directory;
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    const std::string last = folder.substr(folder.find_last_of("\\/") + 1);  // the whole when none (npos + 1)
+    if (same_ignoring_ascii_case(last, "gamedata") && !directory_exists(game_file_path(game_directory, "\\gamedata")))
+        return "'" + game_directory + "' is the game's gamedata folder: give the game folder that holds it. Nothing was changed.";
+    return std::nullopt;
 }
 
 std::optional<std::string> existing_game_path(const std::string& game_directory, const std::string& relative_path)

@@ -31,6 +31,12 @@ std::vector<std::string> game_directories(const std::string& language);
 // What the commands, Check Game and the command line say when the game directory names no directory.
 constexpr const char* INSTALL_DIRECTORY_MISSING = "The install directory does not exist.";
 
+// Why game_directory cannot be taken as the game: INSTALL_DIRECTORY_MISSING when no folder is there,
+// or, for the game's own gamedata folder given in its place (named gamedata in any case, and holding
+// no gamedata folder itself), "'<dir>' is the game's gamedata folder: give the game folder that holds
+// it. Nothing was changed."; nothing when it can be.
+std::optional<std::string> game_directory_refusal(const std::string& game_directory);
+
 // The directory the installer offers when the registry gives none.
 constexpr const char* PLACEHOLDER_GAME_DIRECTORY = "C:\\Program Files\\stalker-path-here";
 

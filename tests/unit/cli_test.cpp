@@ -516,7 +516,8 @@ TEST_F(cli_test, list_and_remove_work_on_the_items_simmerlok_put_into_the_game)
             command.insert(command.end(), {"--game", not_a_game});
             const CliRun no_game = cli(command);
             EXPECT_EQ(no_game.status, 1) << command[0] << " " << not_a_game;
-            EXPECT_EQ(no_game.err, "The install directory does not exist.\n") << command[0] << " " << not_a_game;
+            EXPECT_EQ(no_game.err, "The install directory does not exist.\n'" + not_a_game + "' does not exist.\n")
+                << command[0] << " " << not_a_game;
         }
 }
 
@@ -778,7 +779,7 @@ TEST_F(cli_test, install_puts_a_package_into_the_game_or_refuses_it_changing_not
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.err, "The name of the Item you are trying to install already exists.\n");
     const CliRun no_game = cli({"install", pie, "--game", game.path() + "/missing"});
-    EXPECT_EQ(no_game.err, "The install directory does not exist.\n");
+    EXPECT_EQ(no_game.err, "The install directory does not exist.\n'" + game.path() + "/missing' does not exist.\n");
 }
 
 TEST_F(cli_test, cook_puts_an_item_file_into_the_game_as_the_editor_does)
@@ -1004,4 +1005,45 @@ TEST_F(cli_test, a_game_spelled_in_its_own_letter_case_is_changed_where_it_stand
         at = at->first.rfind("GameData/simmerlok", 0) == 0 ? after.erase(at) : std::next(at);
     expect_same_tree(after, before);
     EXPECT_EQ(names_differing_in_case_alone(game.path()), std::vector<std::string>{});
+}
+
+// The folder players open first is the game's gamedata folder: never taken for the game.
+TEST_F(cli_test, the_gamedata_folder_given_as_the_game_is_refused_and_a_missing_folder_named)
+{
+    TempDirectory game;
+    write_stock_game(game);
+    files.write("/pie.item", PIE_ITEM_FILE);
+    const std::string package = write_package("pie.zpk", pie_item(), {});
+    const auto before = game.tree();
+    for (const std::string& gamedata : {game.file("\\gamedata"), game.file("\\gamedata") + "/"}) {
+        const std::string refusal = "'" + gamedata + "' is the game's gamedata folder: give the game folder that holds it. "
+                                    "Nothing was changed.\n";
+        const struct {
+            std::vector<std::string> arguments;
+            int status;
+        } rows[] = {
+            {{"cook", path("pie.item")}, 1}, {{"install", package}, 1}, {{"remove", "Pie"}, 1},
+            {{"reset", "--yes"}, 1},         {{"list"}, 1},             {{"game"}, 1},
+            {{"check"}, 2},
+        };
+        for (const auto& row : rows) {
+            std::vector<std::string> arguments = row.arguments;
+            arguments.insert(arguments.end(), {"--game", gamedata});
+            SCOPED_TRACE(arguments[0] + " --game " + gamedata);
+            const CliRun run = cli(arguments);
+            EXPECT_EQ(run.status, row.status);
+            EXPECT_EQ(run.err, refusal);
+        }
+    }
+    expect_same_tree(game.tree(), before);
+    EXPECT_FALSE(game.exists("\\gamedata\\gamedata"));
+
+    // A game whose gamedata folder holds one of its own is taken as it is.
+    TempDirectory odd;
+    odd.make_directory("\\gamedata\\gamedata");
+    EXPECT_EQ(cli({"game", "--game", odd.file("\\gamedata")}).status, 0);
+
+    const CliRun nowhere = cli({"game", "--game", game.path() + "/nowhere"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "The install directory does not exist.\n'" + game.path() + "/nowhere' does not exist.\n");
 }
