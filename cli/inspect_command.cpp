@@ -75,7 +75,11 @@ void print_text(std::ostream& out, const std::string& path, const std::string& p
     out << "Attachments: " << attachments.size() << "\n";
     for (const Attachment& a : attachments)
         out << "    " << a.kind << " " << a.target << ", " << a.bytes.size() << " bytes, SHA-256 " << sha256_hex(a.bytes) << "\n";
-    out << "Install:     " << (refusal ? "would refuse it" : "would accept it") << "\n";
+    out << "Install:     " << (!refusal                        ? "would accept it"
+                               : *refusal == PACKAGE_CUT_SHORT ? "would refuse it: the package ends before its fields do "
+                                                                 "(damaged or incomplete)."
+                                                               : "would refuse it")
+        << "\n";
 }
 
 void print_json(std::ostream& out, const std::string& path, const std::string& package, const FoodItem& item,
@@ -121,7 +125,8 @@ int inspect_command(const CommandLine& line, std::ostream& out, std::ostream& er
     }
     const FoodItem item = package_item(package);
     const std::vector<Attachment> attachments = attachments_of(package, item);
-    const std::optional<std::string> refusal = package_install_refusal(find_attachments(package), item);
+    std::optional<std::string> refusal = package_install_refusal(find_attachments(package), item);
+    if (!refusal && package_is_cut_short(package)) refusal = PACKAGE_CUT_SHORT;
     if (json)
         print_json(out, path, package, item, attachments, refusal);
     else

@@ -57,6 +57,7 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
     for (ConfigurationFile& file : files)
         if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
+    if (package_is_cut_short(package)) return refused(PACKAGE_CUT_SHORT);
     if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_INSTALLED)) return *stop;
         return install_package_into_game(game_directory, package);

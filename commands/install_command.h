@@ -9,6 +9,11 @@
 
 #include <string>
 
+// Install's refusal of a package cut short (package_is_cut_short), once the game's own refusals (a
+// name already there) have had their say.
+constexpr const char* PACKAGE_CUT_SHORT =
+    "The package ends before its fields do: it is damaged or incomplete. Download it again.";
+
 // Why Install refuses the package whatever the game (a model path leading out of the meshes folder,
 // text the game's files cannot take); nothing when it goes on. found: the package's attachments
 // (find_attachments). simmerlok-cli's inspect reports it.

@@ -210,6 +210,16 @@ std::string package_field(PackageBytes package, size_t k)
     return text_field(field);
 }
 
+bool package_is_cut_short(PackageBytes package)
+{
+    PackageBytes text = package_text(package);
+    size_t position = 0;
+    PackageBytes field;
+    for (size_t k = 1; k <= USER_NAME_FIELD; ++k)
+        if (!next_field(text, position, field)) return true;
+    return false;
+}
+
 FoodItem package_item(PackageBytes package)
 {
     PackageBytes text = package_text(package);

@@ -98,6 +98,10 @@ bool map_package(const std::string& path, MappedFile& file);
 // read as 0xF2; empty when the text has fewer than k separators.
 std::string package_field(PackageBytes package, size_t k);
 
+// True when the package's text ends before the twelve fields that come before its properties (fewer
+// than twelve separators): a download cut short, which is never installed.
+bool package_is_cut_short(PackageBytes package);
+
 // The item the package carries, read as package_field reads: fields 1 to 9 cut to the record's
 // limits, and the property lines from field 13 up to the end marker (or until the fields run out), each cut to PROPERTY_LINE_LIMIT,
 // gathered while they fit into PROPERTY_TEXT_LIMIT counting a line feed per line.

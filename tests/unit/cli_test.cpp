@@ -185,7 +185,9 @@ TEST_F(cli_test, hostile_packages_are_refused_or_read_safely_by_inspect)
          OUTSIDE, "Install:     would refuse it\n"},
         {"model path with a drive", write_package("drive.zpk", drive, {&MODEL_BYTES, &HUD_MODEL_BYTES, nullptr}), 1,
          OUTSIDE, "Install:     would refuse it\n"},
-        {"cut off inside the text", path("cut_off.zpk"), 0, "", "Cost:        40\nModel:       \nDescription: \n"},
+        {"cut off inside the text", path("cut_off.zpk"), 1,
+         "The package ends before its fields do: it is damaged or incomplete. Download it again.\n",
+         "Cost:        40\nModel:       \nDescription: \n"},
         {"attachment never closed", path("unclosed.zpk"), 0, "", "Attachments: 0\n"},
         {"empty file", path("empty.zpk"), 1, "The package " + path("empty.zpk") + " could not be read (missing, unreadable or empty).\n", ""},
         {"no such file", path("none.zpk"), 1, "The package " + path("none.zpk") + " could not be read (missing, unreadable or empty).\n", ""},
@@ -198,6 +200,27 @@ TEST_F(cli_test, hostile_packages_are_refused_or_read_safely_by_inspect)
         EXPECT_NE(run.out.find(row.shown), std::string::npos) << run.out;
     }
     EXPECT_EQ(cli({"inspect", path("up.zpk"), "--json"}).out.find("\"accepted\": false") != std::string::npos, true);
+    EXPECT_NE(cli({"inspect", path("cut_off.zpk")}).out.find(
+                  "Install:     would refuse it: the package ends before its fields do (damaged or incomplete).\n"),
+              std::string::npos);
+}
+
+// A failed download ends anywhere: cut after six fields it must not go in with the rest empty.
+TEST_F(cli_test, install_refuses_a_package_cut_short_changing_nothing)
+{
+    TempDirectory game;
+    write_stock_game(game);
+    std::string package = build_package(pie_item(), "me", "example.org", "bob", {});
+    size_t sixth = 0;
+    for (int k = 0; k < 6; ++k) sixth = package.find(PACKAGE_SEPARATOR, sixth) + 1;
+    package.resize(sixth);
+    scramble_package(package);
+    files.write("/cut.zpk", package);
+    const auto before = game.tree();
+    const CliRun run = cli({"install", path("cut.zpk"), "--game", game.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The package ends before its fields do: it is damaged or incomplete. Download it again.\n");
+    expect_same_tree(game.tree(), before);
 }
 
 TEST_F(cli_test, inspect_item_refuses_what_an_item_file_cannot_hold)
