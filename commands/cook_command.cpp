@@ -24,8 +24,9 @@ static CommandOutcome not_cooked(const FileFailure& failure, const char* verb = 
     return not_written(NOT_COOKED, failure, verb);
 }
 
-CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders,
-                                   bool replace)
+// Cook, given what the archives gave a pass that found no \gamedata and so held no lock.
+static CommandOutcome cook(const std::string& game_directory, const FoodItem& item, bool supply_to_traders, bool replace,
+                           ArchivedBytes read_unlocked)
 {
     GameForChange game;
     if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_COOKED, game)) return *stop;
@@ -37,18 +38,19 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
     if (unreadable) return not_cooked(*unreadable, "read");
     if (std::optional<std::string> refusal = item_text_refusal(item, ItemSource::form)) return refused(*refusal);
     // A game without \gamedata has no lock to take: what is read and refused first needs none, and
-    // \gamedata is made only when there is something to write, to hold the lock while all is read again.
+    // \gamedata is made only when there is something to write, to hold the lock while all is looked at
+    // again. Only the archives had the files then, and their bytes are taken along where they still do.
+    std::vector<ConfigurationFile> files = configuration_files(game_directory, game.language);
     const auto cook_under_lock = [&]() {
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_COOKED)) return *stop;
-        return cook_item_into_game(game_directory, item, supply_to_traders, replace);
+        return cook(game_directory, item, supply_to_traders, replace, archived_bytes(files));
     };
 
     FilePlan plan;
     for (const std::string& directory : game_directories(game.language))
         plan.directories.push_back(game_file_path(game_directory, directory));
-    std::vector<ConfigurationFile> files = configuration_files(game_directory, game.language);
     std::vector<ConfigurationFile*> missing;
-    if (std::optional<FileFailure> failure = read_archived_configuration_files(game.view, files, missing))
+    if (std::optional<FileFailure> failure = read_archived_configuration_files(game.view, files, missing, read_unlocked))
         return not_cooked(*failure, "read");
     for (ConfigurationFile* file : missing) {
         std::string stock;
@@ -89,4 +91,10 @@ CommandOutcome cook_item_into_game(const std::string& game_directory, const Food
         return not_cooked(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_cooked(*failure);
     return completed("Cooking completed.");
+}
+
+CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders,
+                                   bool replace)
+{
+    return cook(game_directory, item, supply_to_traders, replace, {});
 }

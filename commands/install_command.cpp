@@ -33,7 +33,8 @@ std::optional<std::string> package_install_refusal(const FoundAttachments& found
     return std::nullopt;
 }
 
-CommandOutcome install_package_into_game(const std::string& game_directory, PackageBytes package)
+// Install, given what the archives gave a pass that found no \gamedata and so held no lock.
+static CommandOutcome install(const std::string& game_directory, PackageBytes package, ArchivedBytes read_unlocked)
 {
     const FoodItem item = package_item(package);
     // Under the lock, and with an interrupted commit rolled back first: it may have set a
@@ -47,7 +48,7 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
 
     std::vector<ConfigurationFile> files = configuration_files(game_directory, game.language);
     std::vector<ConfigurationFile*> missing;
-    if (std::optional<FileFailure> failure = read_archived_configuration_files(game.view, files, missing))
+    if (std::optional<FileFailure> failure = read_archived_configuration_files(game.view, files, missing, read_unlocked))
         return not_installed(*failure, "read");
     for (const ConfigurationFile* file : missing)
         if (!path_exists(file->path))
@@ -58,9 +59,9 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
         if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
     if (package_is_cut_short(package)) return refused(PACKAGE_CUT_SHORT);
-    if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock for all that is read again
+    if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock while all is looked at again
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_INSTALLED)) return *stop;
-        return install_package_into_game(game_directory, package);
+        return install(game_directory, package, archived_bytes(files));
     }
     FilePlan plan;
     // Loose copies of the archives' files may be the first files of their folders.
@@ -71,4 +72,9 @@ CommandOutcome install_package_into_game(const std::string& game_directory, Pack
         return not_installed(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_installed(*failure);
     return completed("Installation Completed.");
+}
+
+CommandOutcome install_package_into_game(const std::string& game_directory, PackageBytes package)
+{
+    return install(game_directory, package, {});
 }

@@ -43,7 +43,8 @@ std::optional<FileFailure> read_configuration_file(ConfigurationFile& file)
 }
 
 std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, std::vector<ConfigurationFile>& files,
-                                                             std::vector<ConfigurationFile*>& missing)
+                                                             std::vector<ConfigurationFile*>& missing,
+                                                             ArchivedBytes& read_before)
 {
     missing.clear();
     for (ConfigurationFile& file : files) {
@@ -51,11 +52,23 @@ std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, st
         if (std::optional<FileFailure> failure = locate_game_file(view, file.relative_path, source)) return failure;
         if (source.kind == GameFileSource::missing) missing.push_back(&file);
         if (source.kind != GameFileSource::archive || file.bytes) continue;
+        if (auto taken = read_before.find(file.relative_path); taken != read_before.end()) {
+            file.bytes = std::move(taken->second);
+            continue;
+        }
         std::string bytes;
         if (std::optional<FileFailure> failure = read_located_file(view, source, bytes)) return failure;
         file.bytes = std::move(bytes);
     }
     return std::nullopt;
+}
+
+ArchivedBytes archived_bytes(std::vector<ConfigurationFile>& files)
+{
+    ArchivedBytes archived;
+    for (ConfigurationFile& file : files)
+        if (file.bytes && !file.changed && !path_exists(file.path)) archived[file.relative_path] = std::move(*file.bytes);
+    return archived;
 }
 
 std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& files, const FoodItem& item, bool traders,

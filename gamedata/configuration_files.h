@@ -9,6 +9,7 @@
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,12 +31,22 @@ ConfigurationFile& string_table_file(std::vector<ConfigurationFile>& files);
 // Reads the file once; a failure names it and says why.
 std::optional<FileFailure> read_configuration_file(ConfigurationFile& file);
 
+// The archives' bytes of configuration files by relative path, as a pass that ends before its
+// commit (a game without \gamedata, looked at before it takes the lock) hands them to the next.
+using ArchivedBytes = std::map<std::string, std::string>;
+
 // Takes the bytes of every file that is not loose from the game's archives (the newest that holds it),
 // so that a command writes it loose only when it changes it and the store keeps the archive's bytes as
-// the game's own copy. The files in neither place are left without bytes and listed in missing. A
-// failure names an archive that could not be read where it might hold one of the files.
+// the game's own copy; a file read_before holds is taken from there instead of being read again. The
+// files in neither place are left without bytes and listed in missing. A failure names an archive
+// that could not be read where it might hold one of the files.
 std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, std::vector<ConfigurationFile>& files,
-                                                             std::vector<ConfigurationFile*>& missing);
+                                                             std::vector<ConfigurationFile*>& missing,
+                                                             ArchivedBytes& read_before);
+
+// What files took from the archives (read_archived_configuration_files, nothing changed yet), moved
+// out of them for the next pass.
+ArchivedBytes archived_bytes(std::vector<ConfigurationFile>& files);
 
 // Adds the item to the files read before: its section appended to items.ltx, its entry to the string
 // table, and, with traders, its line to every list of the four trade files; record gets what each of
