@@ -1,6 +1,6 @@
 // simmerlok-cli's commands, run in-process with their own streams and, at the end, as the real
 // program: exit statuses, what goes to standard output and error, and what is written.
-#include "cli.h"
+#include "cli_run.h"
 #include "game_discovery.h"
 
 #include "commit_stop.h"
@@ -19,22 +19,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out, err;
-    const int status = run_cli(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
 
 void set_environment(const char* name, const std::string& value)
 {

@@ -1,6 +1,6 @@
 // Cook again: an item of ours replaced in place, where the game's own sections and a hand-edited
 // item are refused, and an item read back from the game into an item file.
-#include "cli.h"
+#include "cli_run.h"
 
 #include "commands/cook_command.h"
 #include "commands/install_command.h"
@@ -13,22 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <map>
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out, err;
-    const int status = run_cli(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // The six configuration files of a game, by path.
 std::map<std::string, std::string> six_files(const TempDirectory& game)
