@@ -15,11 +15,6 @@ std::string_view trimmed_blanks(std::string_view text)
     return text;
 }
 
-bool starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool is_absolute(std::string_view path)
 {
     return (path.size() >= 2 && path[1] == ':') || starts_with(path, "\\") || starts_with(path, "/");

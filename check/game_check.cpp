@@ -174,11 +174,6 @@ private:
     std::vector<IconCells> icons_;
 };
 
-bool starts_with(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 // A trade file is a configuration of its own; its lists name sections of the game's configuration.
 // The trader spawns what a supplies list names, so a missing one stops the game there.
 void check_trade_file(const GameFileReader& files, const char* path, const LtxConfiguration& game, FindingList& findings)

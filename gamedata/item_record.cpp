@@ -206,8 +206,6 @@ static std::optional<uint64_t> required_number(const RecordSection& section, con
     return std::strtoull(text->c_str(), nullptr, 10);
 }
 
-static bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 std::optional<ItemRecord> parse_item_record(const std::string& text)
 {
     auto sections = read_sections(text);

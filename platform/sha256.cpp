@@ -24,12 +24,6 @@ std::string sha256_hex(std::string_view bytes)
     return hash.finish_hex();
 }
 
-bool sha256_digest(std::string_view bytes, unsigned char (&digest)[SHA256_DIGEST_BYTES])
-{
-    Sha256 hash;
-    return hash.add(bytes) && hash.finish(digest);
-}
-
 ByteSource digesting_source(ByteSource source, std::shared_ptr<FileDigest> digest)
 {
     return [source = std::move(source), digest = std::move(digest)](const ByteSink& write, FileError& error) {

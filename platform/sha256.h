@@ -37,9 +37,6 @@ private:
 // The digest as 64 lower-case hexadecimal digits; empty only when the system's library fails.
 std::string sha256_hex(std::string_view bytes);
 
-// The digest's bytes, from the system's library; false when it fails.
-bool sha256_digest(std::string_view bytes, unsigned char (&digest)[SHA256_DIGEST_BYTES]);
-
 // A file's size and digest, read a piece at a time so that memory does not grow with the file.
 struct FileDigest {
     uint64_t size = 0;
