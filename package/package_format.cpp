@@ -39,6 +39,8 @@
  */
 #include "package/package_format.h"
 
+#include "platform/ascii.h"
+
 #include "platform/byte_search.h"
 #include "platform/os.h"
 
@@ -60,9 +62,26 @@ std::string file_base_name(const std::string& path)
     return name.substr(0, name.find('.'));
 }
 
+std::string package_for_installer(const std::string& folder, const std::string& base_name)
+{
+    const std::string as_named = native_path(folder + "\\" + base_name + ".zpk");
+    if (path_exists(as_named)) return as_named;
+    // A browser that saved the installer a second time named it "Pie (1).exe".
+    const size_t open = base_name.rfind(" (");
+    if (open != std::string::npos && open + 3 < base_name.size() && base_name.back() == ')' &&
+        base_name.find_first_not_of("0123456789", open + 2) == base_name.size() - 1) {
+        const std::string unnumbered = native_path(folder + "\\" + base_name.substr(0, open) + ".zpk");
+        if (path_exists(unnumbered)) return unnumbered;
+    }
+    std::vector<std::string> packages;
+    for (const std::string& name : files_in_directory(native_path(folder)))
+        if (name.size() > 4 && ascii_lowered(name.substr(name.size() - 4)) == ".zpk") packages.push_back(name);
+    return packages.size() == 1 ? native_path(folder + "\\" + packages.front()) : as_named;
+}
+
 std::string installer_package_path()
 {
-    return native_path(current_directory() + "\\" + file_base_name(program_path()) + ".zpk");
+    return package_for_installer(current_directory(), file_base_name(program_path()));
 }
 
 static void append_attachment(std::string& package, const char* marker, const std::string& bytes)

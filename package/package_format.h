@@ -68,8 +68,13 @@ bool unscramble_in_pieces(PackageBytes bytes, const ByteSink& write);
 // C:\mods\Pie-2.0.exe gives Pie-2. A file name without a dot is taken whole.
 std::string file_base_name(const std::string& path);
 
-// Where the installer looks for its package: the current directory, then the base name of its own
-// executable with ".zpk" (Pie.exe looks for Pie.zpk in the current directory).
+// The package of an installer whose file's base name is base_name, in folder: base_name.zpk; else,
+// for an installer saved again as "Pie (1).exe", Pie.zpk; else the one .zpk of the folder when there
+// is exactly one. base_name.zpk, which is missing, when none is there.
+std::string package_for_installer(const std::string& folder, const std::string& base_name);
+
+// Where the installer looks for its package: in the current directory, named after its own
+// executable (Pie.exe looks for Pie.zpk), as package_for_installer finds it.
 std::string installer_package_path();
 
 // The files a package carries. The model pair is attached only when both of its files are given.

@@ -428,6 +428,20 @@ TEST_F(installer_ui_test, without_its_package_the_installer_reports_at_start_and
     }
 }
 
+// A browser that saved the pair again keeps both names: "Tasty (1).exe" beside Tasty.zpk.
+TEST_F(installer_ui_test, an_installer_saved_again_under_a_numbered_name_installs_its_package)
+{
+    put_stock_files();
+    export_pair(make_item("Tasty Bun"), "Vasya", "");
+    const std::string renamed = export_directory.file("\\Tasty (1).exe");
+    ASSERT_TRUE(MoveFileA(installer_path().c_str(), renamed.c_str()));
+    ASSERT_TRUE(start_program(renamed, export_directory.path(), installer));
+    wait_for_installer_window();
+    EXPECT_NE(control_text(window, IDC_DESCRIPTION).find("add the Tasty Bun item"), std::string::npos);
+    EXPECT_EQ(install("Success"), "Installation Completed.");
+    EXPECT_NE(game.read(ITEMS).find("[tasty_bun]"), std::string::npos);
+}
+
 TEST_F(installer_ui_test, game_without_its_configuration_files_is_refused_and_nothing_is_created)
 {
     set_registry_install_path("");

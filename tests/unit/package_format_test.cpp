@@ -414,6 +414,29 @@ TEST(package_format_test, installer_package_is_looked_for_in_the_current_directo
     EXPECT_EQ(installer_package_path(), expected);
 }
 
+// A browser keeps both names when the pair is downloaded again: Pie (1).exe beside Pie.zpk.
+TEST(package_format_test, a_renamed_installer_finds_its_package)
+{
+    TempDirectory one, two;
+    one.write("\\Pie.zpk", "p");
+    one.write("\\Pie (1).exe", "i");
+    two.write("\\Pie.zpk", "p");
+    two.write("\\Cake.zpk", "c");
+    struct { const TempDirectory& folder; const char* base; std::string found; } cases[] = {
+        {one, "Pie", one.file("\\Pie.zpk")},
+        {one, "Pie (1)", one.file("\\Pie.zpk")},
+        {one, "Pie (12)", one.file("\\Pie.zpk")},
+        {one, "Installer", one.file("\\Pie.zpk")},    // the folder's one package
+        {two, "Pie (1)", two.file("\\Pie.zpk")},
+        {two, "Pie (x)", two.file("\\Pie (x).zpk")},  // not a number; two packages: none chosen
+        {two, "Installer", two.file("\\Installer.zpk")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.base);
+        EXPECT_EQ(package_for_installer(row.folder.path(), row.base), native_path(row.found));
+    }
+}
+
 TEST(package_format_test, hud_model_path_replaces_the_first_ogf)
 {
     struct {
