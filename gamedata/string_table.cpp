@@ -8,6 +8,8 @@
 // </string_table>
 #include "gamedata/string_table.h"
 
+#include <algorithm>
+
 #include "model/food_item.h"
 
 #include <cctype>
@@ -63,10 +65,22 @@ std::string escape_xml_text(const std::string& text)
     return escaped;
 }
 
+// One <string> of the table, ending in CR LF.
+static std::string string_element(const std::string& id, const std::string& text)
+{
+    return "\t<string id=\"" + id + "\">\r\n\t\t<text>" + escape_xml_text(text) + "</text>\r\n\t</string>\r\n";
+}
+
 std::string string_table_entry(const std::string& name, const std::string& description)
 {
-    return "\t<string id=\"enc_equipment_food_" + item_id_of(name) + "\">\r\n\t\t<text>" +
-           escape_xml_text(description) + "</text>\r\n\t</string>\r\n";
+    std::string entry = string_element("enc_equipment_food_" + item_id_of(name), description);
+    // The game drops the blanks of "inv_name = Meat Pie" and looks for the text "MeatPie".
+    if (name.find(' ') != std::string::npos) {
+        std::string shown_id = name;
+        shown_id.erase(std::remove(shown_id.begin(), shown_id.end(), ' '), shown_id.end());
+        entry += string_element(shown_id, name);
+    }
+    return entry;
 }
 
 std::optional<StringTableInsertion> string_table_insertion(std::string_view text, const std::string& name,

@@ -13,7 +13,8 @@
 std::string escape_xml_text(const std::string& text);
 
 // The entry for one item: its string id "enc_equipment_food_<item id>" and the escaped description,
-// ending in CR LF.
+// ending in CR LF; for a name with a blank, then the name's own text, under the id the game reads
+// from "inv_name" (the name without its blanks), so the inventory shows the name as typed.
 std::string string_table_entry(const std::string& name, const std::string& description);
 
 // How the item's entry goes into a string table: the entry, put in before the closing tag it brings

@@ -14,6 +14,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <optional>
 
 static const std::string CLOSING_TAG = "</string_table>";
@@ -101,12 +102,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (before = parse_table(readable))) {
         std::optional<ParsedTable> after = parse_table(edited);
         FUZZ_CHECK(after.has_value());
-        FUZZ_CHECK(after->strings == before->strings + 1);
-        FUZZ_CHECK(after->last_id == "enc_equipment_food_" + item_id_of(name));
-        // This parser drops text of only white space and reads LF CR as one line end, unlike XML.
-        if (description.find('&') == std::string::npos && description.find("\n\r") == std::string::npos &&
-            description.find_first_not_of(" \t\r\n") != std::string::npos)
-            FUZZ_CHECK(after->last_text == with_lf_line_ends(description));
+        // A name with a blank brings its own text last, under the id the game reads from inv_name.
+        if (name.find(' ') != std::string::npos) {
+            std::string shown_id = name;
+            shown_id.erase(std::remove(shown_id.begin(), shown_id.end(), ' '), shown_id.end());
+            FUZZ_CHECK(after->strings == before->strings + 2);
+            FUZZ_CHECK(after->last_id == shown_id);
+            if (name.find_first_not_of(' ') != std::string::npos) FUZZ_CHECK(after->last_text == name);
+        } else {
+            FUZZ_CHECK(after->strings == before->strings + 1);
+            FUZZ_CHECK(after->last_id == "enc_equipment_food_" + item_id_of(name));
+            // This parser drops text of only white space and reads LF CR as one line end, unlike XML.
+            if (description.find('&') == std::string::npos && description.find("\n\r") == std::string::npos &&
+                description.find_first_not_of(" \t\r\n") != std::string::npos)
+                FUZZ_CHECK(after->last_text == with_lf_line_ends(description));
+        }
     }
     return 0;
 }

@@ -230,9 +230,13 @@ static const char* const TASTY_BUN_SECTION =
     "animation_slot = 4\r\n"
     "hud = wpn_vodka_hud\r\n";
 
+// The description's entry, then the name's own, under the id the game reads from "inv_name = Tasty Bun".
 static const char* const TASTY_BUN_STRING_ENTRY =
     "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
     "\t\t<text>Fresh bread.</text>\r\n"
+    "\t</string>\r\n"
+    "\t<string id=\"TastyBun\">\r\n"
+    "\t\t<text>Tasty Bun</text>\r\n"
     "\t</string>\r\n"
     "</string_table>";
 
@@ -376,6 +380,9 @@ TEST_F(cook_ui_test, hostile_text_is_refused_or_escaped_and_a_commented_closing_
     EXPECT_EQ(game.read(STRING_TABLE), table.substr(0, table.rfind("</string_table>")) +
                                            "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
                                            "\t\t<text>Tom &amp; Jerry &lt;b&gt;bold&lt;/b&gt; a&lt;b</text>\r\n"
+                                           "\t</string>\r\n"
+                                           "\t<string id=\"TastyBun\">\r\n"
+                                           "\t\t<text>Tasty Bun</text>\r\n"
                                            "\t</string>\r\n"
                                            "</string_table>");
 }

@@ -86,6 +86,9 @@ static std::string string_table_with_tasty_bun()
            "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
            "\t\t<text>Fresh bread.\r\nStill warm.</text>\r\n"
            "\t</string>\r\n"
+           "\t<string id=\"TastyBun\">\r\n"
+           "\t\t<text>Tasty Bun</text>\r\n"
+           "\t</string>\r\n"
            "</string_table>";
 }
 

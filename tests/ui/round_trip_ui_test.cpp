@@ -154,6 +154,9 @@ TEST_F(round_trip_ui_test, cli_export_installs_as_the_editors_export_and_inspect
                                                "\t\t<text>Dark &amp; dense \xE1\xF3\xEB\xEA\xE0.\r\nBaked in C:\\new ovens.\r\n\r\n"
                                                "Keeps &lt;a week&gt;.</text>\r\n"
                                                "\t</string>\r\n"
+                                               "\t<string id=\"RyeLoaf\">\r\n"
+                                               "\t\t<text>Rye Loaf</text>\r\n"
+                                               "\t</string>\r\n"
                                                "</string_table>"),
               std::string::npos);
 

@@ -2,6 +2,7 @@
 #include "check/crash_log.h"
 #include "check/game_check.h"
 #include "commands/cook_command.h"
+#include "commands/remove_command.h"
 #include "gamedata/item_record.h"
 #include "platform/os.h"
 #include "stock_source.h"
@@ -273,6 +274,15 @@ TEST(game_check_test, cook_with_traders_leaves_no_error_and_a_duplicate_of_its_s
     GameCheck check = check_game(game.path());
     ASSERT_TRUE(check.checked) << check.failure;
     EXPECT_EQ(check.errors, 0u) << game_check_text(check, "\n");
+
+    // The game reads "inv_name = Meat Pie" as the text id MeatPie: Cook gives that text too.
+    FoodItem meat_pie = pie_item();
+    meat_pie.name = "Meat Pie";
+    ASSERT_TRUE(cook_item_into_game(game.path(), meat_pie, true).succeeded());
+    check = check_game(game.path());
+    EXPECT_EQ(check.errors, 0u) << game_check_text(check, "\n");
+    EXPECT_EQ(game_check_text(check, "\n").find("MeatPie"), std::string::npos) << game_check_text(check, "\n");
+    ASSERT_TRUE(remove_item_named(game.path(), "Meat Pie").succeeded());
 
     const std::string items = game.read("\\gamedata\\config\\misc\\items.ltx");
     const size_t header = items.find("[pie]:identity_immunities");

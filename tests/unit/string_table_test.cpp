@@ -24,6 +24,9 @@ TEST(string_table_test, tasty_bun_replaces_the_closing_tag_of_the_stock_table)
                                    "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
                                    "\t\t<text>Fresh bread.</text>\r\n"
                                    "\t</string>\r\n"
+                                   "\t<string id=\"TastyBun\">\r\n"
+                                   "\t\t<text>Tasty Bun</text>\r\n"
+                                   "\t</string>\r\n"
                                    "</string_table>");
 }
 
@@ -47,6 +50,9 @@ TEST(string_table_test, entries_follow_each_other_before_the_last_closing_tag)
                   "<string_table>\r\n"
                   "\t<string id=\"enc_equipment_food_big_loaf_2\">\r\n"
                   "\t\t<text>Two\r\nlines &amp; &lt;b&gt;</text>\r\n"
+                  "\t</string>\r\n"
+                  "\t<string id=\"BigLoaf2\">\r\n"
+                  "\t\t<text>Big Loaf 2</text>\r\n"
                   "\t</string>\r\n"
                   "\t<string id=\"enc_equipment_food_dry.crust\xE9\">\r\n"
                   "\t\t<text></text>\r\n"
@@ -111,6 +117,9 @@ TEST(string_table_test, closing_tag_in_a_comment_near_the_top_does_not_cut_the_t
                                    "\t<string id=\"enc_equipment_food_tasty_bun\">\r\n"
                                    "\t\t<text>Fresh bread.</text>\r\n"
                                    "\t</string>\r\n"
+                                   "\t<string id=\"TastyBun\">\r\n"
+                                   "\t\t<text>Tasty Bun</text>\r\n"
+                                   "\t</string>\r\n"
                                    "</string_table>");
 }
 
@@ -160,9 +169,10 @@ TEST(string_table_test, xml_parser_reads_back_exactly_the_typed_description)
         ASSERT_TRUE(append_string_table_entry(table, "Tasty Bun", row.description));
         const std::optional<std::vector<std::pair<std::string, std::string>>> after = parsed_strings(table);
         ASSERT_TRUE(after) << table.substr(table.size() - 200);
-        ASSERT_EQ(after->size(), before->size() + (&row - cases) + 1);  // every earlier entry is kept
-        EXPECT_EQ(after->back().first, "enc_equipment_food_tasty_bun");
-        EXPECT_EQ(after->back().second, row.parsed);
+        ASSERT_EQ(after->size(), before->size() + 2 * ((&row - cases) + 1));  // every earlier entry is kept
+        EXPECT_EQ((*after)[after->size() - 2].first, "enc_equipment_food_tasty_bun");
+        EXPECT_EQ((*after)[after->size() - 2].second, row.parsed);
+        EXPECT_EQ(after->back(), (std::pair<std::string, std::string>{"TastyBun", "Tasty Bun"}));  // the name as shown
     }
 #endif
 }
