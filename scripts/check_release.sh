@@ -2,7 +2,7 @@
 # Checks the release that scripts/release.sh wrote into dist/ as a player meets it: the sums hold,
 # the zip and the tarball each hold their programs and README.txt in one top folder, and the unpacked
 # programs (the .exe under Wine) name the version of CMakeLists.txt and list the item that the
-# unpacked native program cooked into a small game.
+# unpacked native program cooked into the demo game of scripts/run.sh, which Check Game then passes.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export WINDOWS_BUILD="${WINDOWS_BUILD:-$ROOT/build/windows}"
@@ -36,13 +36,12 @@ exe() { wine "$WORK/windows/$NAME/simmerlok-cli.exe" "$@" | tr -d '\r'; }
 expect "simmerlok-cli.exe --version" "$(exe --version)" "simmerlok-cli $VERSION"
 
 game="$WORK/game"
-mkdir -p "$game/gamedata/config/misc" "$game/gamedata/config/text/eng"
-cp "$ROOT"/editor/stock/*.ltx "$game/gamedata/config/misc/"
-cp "$ROOT/editor/stock/string_table_enc_equipment.xml" "$game/gamedata/config/text/eng/"
-printf '[item]\r\nname = Rye\r\nweight = 0.3\r\ncost = 40\r\nmodel = weapons\\bred\\bred.ogf\r\ndescription = Dark\r\ngrid_width = 1\r\ngrid_height = 1\r\nicon_x = 11\r\nicon_y = 9\r\n' \
+python3 "$ROOT/scripts/make_demo_game.py" "$game"
+printf '[item]\r\nname = Rye Loaf\r\nweight = 0.3\r\ncost = 40\r\nmodel = weapons\\bred\\bred.ogf\r\ndescription = Dark\r\ngrid_width = 1\r\ngrid_height = 1\r\nicon_x = 1\r\nicon_y = 1\r\n' \
   > "$WORK/rye.item"
 expect "native cook" "$("$native" cook "$WORK/rye.item" --game "$game")" "Cooking completed."
+expect "native check of the demo game" "$("$native" check --game "$game" | tail -n 1)" "0 errors, 0 warnings."
 listed=$("$native" list --game "$game")
-[[ "$listed" == "Rye (cooked "* ]] || fail "native list: got '$listed'"
+[[ "$listed" == "Rye Loaf (cooked "* ]] || fail "native list: got '$listed'"
 expect "simmerlok-cli.exe list" "$(exe list --game "Z:${game//\//\\}")" "$listed"
 echo "Release $VERSION checked: sums, contents, --version and list of both programs."

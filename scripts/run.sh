@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds both programs for Windows and starts the editor under Wine. With no game registered in the
-# project's Wine prefix, a demo game directory (the stand-in stock files, and no fsgame.ltx, so that
-# the editor may restore stand-ins there) is made and registered.
+# project's Wine prefix, a demo game directory (a small whole game of the stand-in stock files,
+# scripts/make_demo_game.py) is made and registered.
 # Without a display it runs under Xvfb, saves a screenshot of the main window and closes it.
 # WINDOWS_BUILD (default build/windows) and SHOT (default build/simmerlok-main-window.png) may be set.
 set -euo pipefail
@@ -16,13 +16,7 @@ export SHOT="${SHOT:-$ROOT/build/simmerlok-main-window.png}"
 prepare_demo_game() {
   ensure_wine_prefix
   if ! wine reg query 'HKLM\Software\GSC Game World\STALKER-SHOC' /v InstallPath >/dev/null 2>&1; then
-    mkdir -p "$DEMO_GAME/gamedata/config/misc" "$DEMO_GAME/gamedata/config/text/eng" \
-             "$DEMO_GAME/gamedata/meshes/weapons/bred" "$DEMO_GAME/gamedata/textures/ui"
-    cp "$ROOT"/editor/stock/*.ltx "$DEMO_GAME/gamedata/config/misc/"
-    cp "$ROOT"/editor/stock/string_table_enc_equipment.xml "$DEMO_GAME/gamedata/config/text/eng/"
-    printf 'demo model' > "$DEMO_GAME/gamedata/meshes/weapons/bred/bred.ogf"
-    printf 'demo hud model' > "$DEMO_GAME/gamedata/meshes/weapons/bred/bred_hud.ogf"
-    printf 'demo icon sheet' > "$DEMO_GAME/gamedata/textures/ui/ui_icon_equipment.dds"
+    python3 "$ROOT/scripts/make_demo_game.py" "$DEMO_GAME"
     wine reg add 'HKLM\Software\GSC Game World\STALKER-SHOC' /v InstallPath /t REG_SZ \
          /d "Z:${DEMO_GAME//\//\\}" /f >/dev/null
     echo "Demo game directory: $DEMO_GAME"

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Makes a small whole game in the folder given, for scripts/run.sh: the project's stand-in
+configuration files, the root system.ltx that includes them, localization.ltx, a text for every item
+name, a model for every item and an icon sheet, so that Cook, Install and Check Game all work there
+(Check Game finds no error). No fsgame.ltx: the editor may restore stand-ins there."""
+import os
+import re
+import struct
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+STOCK = os.path.join(ROOT, "editor", "stock")
+
+
+def write(game, relative, data):
+    path = os.path.join(game, *relative.split("\\"))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data if isinstance(data, bytes) else data.encode("cp1251"))
+
+
+def main(game):
+    for name in os.listdir(STOCK):
+        with open(os.path.join(STOCK, name), "rb") as stock:
+            folder = "text\\eng" if name.endswith(".xml") else "misc"
+            write(game, "gamedata\\config\\%s\\%s" % (folder, name), stock.read())
+    items = open(os.path.join(STOCK, "items.ltx"), "rb").read().decode("cp1251")
+    write(game, "gamedata\\config\\system.ltx",
+          '#include "misc\\immunities.ltx"\r\n#include "misc\\items.ltx"\r\n#include "localization.ltx"\r\n')
+    write(game, "gamedata\\config\\misc\\immunities.ltx", "[identity_immunities]\r\nburn_immunity = 1.0\r\n")
+    write(game, "gamedata\\config\\localization.ltx",
+          "[string_table]\r\nlanguage = eng\r\nfiles = st_demo_names, string_table_enc_equipment\r\n")
+    # The game reads "inv_name = Canned Meat" as the text id CannedMeat.
+    names = sorted(set(re.findall(r"^inv_name(?:_short)? = (.+?)\r?$", items, re.M)))
+    entries = "".join('\t<string id="%s">\r\n\t\t<text>%s</text>\r\n\t</string>\r\n' % (n.replace(" ", ""), n)
+                      for n in names)
+    write(game, "gamedata\\config\\text\\eng\\st_demo_names.xml",
+          '<?xml version="1.0" encoding="windows-1251" ?>\r\n<string_table>\r\n' + entries + "</string_table>\r\n")
+    for model in set(re.findall(r"^visual = (.+?)\r?$", items, re.M)) | {"weapons\\bred\\bred.ogf"}:
+        write(game, "gamedata\\meshes\\" + model, b"demo model")
+    write(game, "gamedata\\meshes\\weapons\\bred\\bred_hud.ogf", b"demo hud model")
+    # A DDS header of 2048 x 1024 pixels: every stand-in item's icon cells lie on it.
+    header = struct.pack("<4s7I", b"DDS ", 124, 0x1007, 1024, 2048, 0, 0, 0) + bytes(128 - 32)
+    write(game, "gamedata\\textures\\ui\\ui_icon_equipment.dds", header)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
