@@ -217,14 +217,21 @@ enum class RegistryRoot { local_machine, current_user };
 enum class RegistryView { bits_64, bits_32 };
 
 // The text of a registry value up to its first zero byte, whatever its type; nothing when the key or
-// the value is missing. On POSIX, where there is no registry, the test-only environment variable
-// SIMMERLOK_REGISTRY stands in: one value a line, "<HKLM|HKCU>\t<64|32>\t<key>\t<name>\t<text>", key
-// and name compared without regard to ASCII case as the registry does.
+// the value is missing. POSIX has no registry: there only a test build's stand-in answers.
 std::optional<std::string> registry_value(RegistryRoot root, const std::string& key, const std::string& name,
                                           RegistryView view);
 
 // The names of the keys directly under key, in the registry's order; empty when key is missing.
 std::vector<std::string> registry_subkeys(RegistryRoot root, const std::string& key, RegistryView view);
+
+// For the native test build only (tests/unit/registry_stand_in.cpp; the programs never call it): what
+// the two functions above read on POSIX instead of nothing.
+struct RegistryStandIn {
+    std::optional<std::string> (*value)(RegistryRoot root, const std::string& key, const std::string& name,
+                                        RegistryView view);
+    std::vector<std::string> (*subkeys)(RegistryRoot root, const std::string& key, RegistryView view);
+};
+void set_registry_stand_in(const RegistryStandIn* stand_in);
 
 // The path of relative_path ("\gamedata\config\misc\items.ltx") under the directory base, in this
 // system's form and spelled as the game finds it under Windows, Wine or Proton. On POSIX each part
