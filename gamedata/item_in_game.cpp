@@ -1,6 +1,7 @@
 #include "gamedata/item_in_game.h"
 
 #include "gamedata/game_directory.h"
+#include "gamedata/item_section.h"
 #include "model/text_lines.h"
 
 #include <string_view>
@@ -17,19 +18,14 @@ std::optional<FileFailure> read_game_text(const std::string& game_directory, con
     return std::nullopt;
 }
 
-// The section of id in items.ltx, from its header line to the next section's: where a hand has
-// edited the block that went in. Empty when there is none.
+// The section of id in items.ltx, from its header line to the next line that opens a section: where a
+// hand has edited the block that went in. Empty when there is none.
 std::string_view section_of(std::string_view items, const std::string& id)
 {
-    const std::string header = "[" + id + "]";
-    size_t start = std::string_view::npos;
-    size_t end = items.size();
-    for_each_line(items, [&](size_t, std::string_view line) {
-        const size_t at = static_cast<size_t>(line.data() - items.data());
-        if (start == std::string_view::npos && line.substr(0, header.size()) == header) start = at;
-        else if (start != std::string_view::npos && end == items.size() && !line.empty() && line[0] == '[') end = at;
-    });
-    return start == std::string_view::npos ? std::string_view() : items.substr(start, end - start);
+    const size_t start = ltx_section_start(items, id);
+    if (start == std::string_view::npos) return std::string_view();
+    const size_t next = items.find("\n[", start);
+    return items.substr(start, next == std::string_view::npos ? next : next + 1 - start);
 }
 
 // The item's fields from its section as item_section_text writes it: "key = value" lines (one blank

@@ -68,7 +68,7 @@ static std::string_view trim_blanks(std::string_view text)
 // A header whose name starts with another letter is passed over at once, and the "]" is looked for
 // byte by byte (find_first_of("\r\n") makes a search of its own for every byte): over the 40,000
 // headers of a large items.ltx that was most of Cook's time.
-bool ltx_text_has_section(std::string_view text, const std::string& section_name)
+size_t ltx_section_start(std::string_view text, const std::string& section_name)
 {
     for (size_t bracket = text.find('['); bracket != std::string_view::npos; bracket = text.find('[', bracket + 1)) {
         size_t line_start = bracket;
@@ -83,9 +83,14 @@ bool ltx_text_has_section(std::string_view text, const std::string& section_name
             ++closing;
         if (closing < text.size() && text[closing] == ']' &&
             same_ignoring_ascii_case(trim_blanks(text.substr(bracket + 1, closing - bracket - 1)), section_name))
-            return true;
+            return line_start;
     }
-    return false;
+    return std::string_view::npos;
+}
+
+bool ltx_text_has_section(std::string_view text, const std::string& section_name)
+{
+    return ltx_section_start(text, section_name) != std::string_view::npos;
 }
 
 bool item_defined_in(const std::string& items_ltx, const std::string& name)

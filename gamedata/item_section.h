@@ -11,9 +11,13 @@
 // the property lines and the slot and HUD lines; every line ends with CR LF.
 std::string item_section_text(const FoodItem& item);
 
-// True when the LTX text has a section named section_name as the game reads section names: a line
-// (ended by CR or LF) whose first non-blank byte is "[", the name up to the first "]" with blanks
-// around it ignored, compared without regard to ASCII case; ":parents" or a comment may follow.
+// Where the first header of a section named section_name begins in the LTX text (the start of its
+// line), as the game reads section names: a line (ended by CR or LF) whose first non-blank byte is
+// "[", the name up to the first "]" with blanks around it ignored, compared without regard to ASCII
+// case; ":parents" or a comment may follow. npos when there is none.
+size_t ltx_section_start(std::string_view text, const std::string& section_name);
+
+// True when the LTX text has such a section.
 bool ltx_text_has_section(std::string_view text, const std::string& section_name);
 
 // What Cook and Install test before they write, on the bytes of items.ltx (up to the first zero
