@@ -2,6 +2,7 @@
 // editor and taken on by the command line tool, must give the player the same game, byte for byte,
 // as the editor's own Cook or Export of that form, and a package must give the item file back.
 #include "editor_session.h"
+#include "model/item_file.h"
 #include "pair_install.h"
 #include "tests/unit/stock_source.h"
 
@@ -211,4 +212,36 @@ TEST_F(round_trip_ui_test, cyrillic_text_full_of_te_reaches_the_game_through_exp
     EXPECT_NE(inspected.out.find("Name:        " + name), std::string::npos) << inspected.out;
     EXPECT_NE(inspected.out.find("Author:      " + author), std::string::npos) << inspected.out;
     EXPECT_NE(inspected.out.find("inv_name_short = " + property_value), std::string::npos) << inspected.out;
+}
+
+// Cook again and an item back from the game, by simmerlok-cli.exe itself.
+TEST_F(round_trip_ui_test, the_cli_program_cooks_an_item_again_in_place_and_gives_it_back)
+{
+    write_stock_game(game);
+    FoodItem pie = pie_item();
+    pie.description = "Warm & <fresh>, 100%";
+    std::string message;
+    const std::string item_file = files.file("\\pie.item");
+    ASSERT_TRUE(save_item_file(item_file, pie, message)) << message;
+    const ProgramRun cooked = cli("cook " + item_file + " --traders --game " + game.path());
+    EXPECT_EQ(cooked.status, 0) << cooked.err;
+
+    const std::string back = files.file("\\back.item");
+    const ProgramRun given = cli("item-from-game Pie --out " + back + " --game " + game.path());
+    EXPECT_EQ(given.status, 0) << given.err;
+    FoodItem read;
+    ASSERT_TRUE(load_item_file(back, read, message)) << message;
+    EXPECT_EQ(item_fields(read), item_fields(pie));
+
+    std::map<std::string, std::string> six;
+    for (const StockGameFile& file : STOCK_GAME_FILES) six[file.relative_path] = game.read(file.relative_path);
+    const ProgramRun again = cli("cook " + back + " --traders --replace --game " + game.path());
+    EXPECT_EQ(again.status, 0) << again.err;
+    for (const StockGameFile& file : STOCK_GAME_FILES)
+        EXPECT_TRUE(game.read(file.relative_path) == six[file.relative_path]) << file.relative_path;
+
+    const ProgramRun refused = cli("cook " + item_file + " --game " + game.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("The name of the Item you are trying to create already exists."), std::string::npos)
+        << refused.err;
 }
