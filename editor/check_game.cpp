@@ -12,5 +12,5 @@ void open_check_game(HWND main_window)
     // An open viewer ignores the request, and the check may ask for the game directory: not for nothing.
     if (text_viewer_open()) return;
     const GameCheck check = check_game(resolve_game_directory(main_window));
-    open_text_viewer(nullptr, "Check Game", game_check_text(check, "\r\n"), CHECK_GAME_LAYOUT);
+    open_text_viewer(nullptr, "Check Game", game_check_text(check, "\r\n"), CHECK_GAME_LAYOUT, main_window);
 }

@@ -20,5 +20,7 @@ bool text_viewer_open();
 
 // Shows text in a viewer captioned title, modal over owner (nullptr: owned by no window, so the other
 // windows stay usable), and returns when its close box closes it; does nothing while a viewer is
-// already open.
-void open_text_viewer(HWND owner, const char* title, const std::string& text, const ViewerLayout& layout);
+// already open. With centre_on, the viewer opens centred on that window, within the work area of its
+// screen (made smaller where the screen is), and with nothing of its text selected.
+void open_text_viewer(HWND owner, const char* title, const std::string& text, const ViewerLayout& layout,
+                      HWND centre_on = nullptr);

@@ -5,6 +5,7 @@
 #include "installer/resource.h"
 #include "package/package_format.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -395,6 +396,20 @@ TEST_F(viewer_ui_test, check_game_shows_the_report_and_keeps_to_one_viewer)
     EXPECT_EQ(control_text(viewer, IDC_VIEWER_TEXT),
               "error: gamedata\\config\\system.ltx:2: Duplicate section 'bread' found (first at "
               "gamedata\\config\\misc\\more.ltx:2).\r\n1 error, 0 warnings.\r\n");
+    // Within the screen's work area, centred on the editor, nothing of its text selected.
+    RECT area, shown, editor_window;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+    ASSERT_TRUE(GetWindowRect(viewer, &shown));
+    ASSERT_TRUE(GetWindowRect(main_window, &editor_window));
+    EXPECT_TRUE(shown.left >= area.left && shown.top >= area.top && shown.right <= area.right && shown.bottom <= area.bottom);
+    const bool centred = std::abs((shown.left + shown.right) - (editor_window.left + editor_window.right)) <= 2 &&
+                         std::abs((shown.top + shown.bottom) - (editor_window.top + editor_window.bottom)) <= 2;
+    const bool pressed_into_the_screen = shown.left == area.left || shown.top == area.top ||
+                                         shown.right == area.right || shown.bottom == area.bottom;
+    EXPECT_TRUE(centred || pressed_into_the_screen);
+    DWORD start = 1, end = 1;
+    SendDlgItemMessageA(viewer, IDC_VIEWER_TEXT, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end);
     choose_menu_item(main_window, IDM_AUTO_DEBUG);
     EXPECT_EQ(wait_for_window(editor, "#32770", "Auto Debug", UI_ABSENCE_MS), nullptr);
 }
