@@ -7,18 +7,38 @@
 #include "commands/cook_command.h"
 #include "model/item_file.h"
 #include "commands/install_command.h"
+#include "gamedata/game_files.h"
+#include "gamedata/game_language.h"
+#include "platform/ascii.h"
 #include "package/package_format.h"
+
+namespace {
+
+// Whether the string table of the game's language says it is in UTF-8: then an item file a UTF-8
+// editor wrote goes in as it is. A table that cannot be read is the Cook's to report.
+bool game_texts_are_utf8(const std::string& game_directory)
+{
+    GameFiles view = open_game_files(game_directory);
+    GameLanguage language;
+    std::optional<std::string> table;
+    if (read_game_language(view, language) || language.refusal ||
+        read_game_file(view, string_table_path(language.name), table) || !table)
+        return false;
+    return ascii_lowered(table->substr(0, table->find('>'))).find("utf-8") != std::string::npos;
+}
+
+}  // namespace
 
 int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
     FoodItem item;
     std::string message;
-    if (!load_item_file(line.positional[0], item, message)) {
+    if (!load_item_file(line.positional[0], item, message, !game_texts_are_utf8(*game_directory))) {
         err << message << "\n";
         return EXIT_REFUSED;
     }
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
-    if (!game_directory) return EXIT_REFUSED;
     const int status = finish(cook_item_into_game(*game_directory, item_as_the_form_gives_it(item),
                                                   line.has("--traders"), line.has("--replace")),
                               out, err);

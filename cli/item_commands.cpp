@@ -16,7 +16,7 @@ namespace {
 bool load_item(const std::string& path, FoodItem& item, std::ostream& err)
 {
     std::string message;
-    if (load_item_file(path, item, message)) return true;
+    if (load_item_file(path, item, message, true)) return true;  // in the code page of the game's texts
     err << message << "\n";
     return false;
 }

@@ -24,6 +24,7 @@
 // (unknown key or section, a missing key, a value over its field's limit, a bad escape) names its line:
 // nothing is cut or guessed.
 #include "model/item_file.h"
+#include "model/windows_1251.h"
 
 #include "model/text_lines.h"
 
@@ -233,7 +234,7 @@ bool parse_item_file(const std::string& text, FoodItem& item, ItemFileError& err
     return true;
 }
 
-bool load_item_file(const std::string& path, FoodItem& item, std::string& message)
+bool load_item_file(const std::string& path, FoodItem& item, std::string& message, bool from_utf8)
 {
     std::string text;
     if (!read_file(path, text)) {
@@ -241,6 +242,15 @@ bool load_item_file(const std::string& path, FoodItem& item, std::string& messag
         return false;
     }
     ItemFileError error;
+    if (from_utf8 && is_utf8_text(text)) {
+        std::optional<std::string> converted = utf8_to_windows_1251(text, error.line);
+        if (!converted) {
+            message = "The item file " + path + " is not valid: line " + std::to_string(error.line) +
+                      ": it holds a character that windows-1251, the code page of the game's texts, does not have.";
+            return false;
+        }
+        text = std::move(*converted);
+    }
     if (!parse_item_file(text, item, error)) {
         message = "The item file " + path + " is not valid: line " + std::to_string(error.line) + ": " + error.reason + ".";
         return false;

@@ -26,6 +26,8 @@ std::string item_file_text(const FoodItem& item);
 bool parse_item_file(const std::string& text, FoodItem& item, ItemFileError& error);
 
 // The two ends of the file system: read and parse, or check and write atomically. On a fault the
-// message names the file and, where there is one, the line.
-bool load_item_file(const std::string& path, FoodItem& item, std::string& message);
+// message names the file and, where there is one, the line. With from_utf8, a file a UTF-8 editor
+// wrote (is_utf8_text) is read in windows-1251, the code page of the game's texts; a character that
+// code page lacks is a fault of its line.
+bool load_item_file(const std::string& path, FoodItem& item, std::string& message, bool from_utf8 = false);
 bool save_item_file(const std::string& path, const FoodItem& item, std::string& message);

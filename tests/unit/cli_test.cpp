@@ -1056,3 +1056,29 @@ TEST_F(cli_test, the_gamedata_folder_given_as_the_game_is_refused_and_a_missing_
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_EQ(nowhere.err, "The install directory does not exist.\n'" + game.path() + "/nowhere' does not exist.\n");
 }
+
+// An item file written by a Linux editor is UTF-8: its text goes into the game's windows-1251 table
+// as the game reads it, and a character that code page lacks is refused by its line.
+TEST_F(cli_test, a_utf8_item_file_is_cooked_in_the_code_page_of_the_games_texts)
+{
+    TempDirectory game;
+    write_stock_game(game);
+    const std::string bread_in_utf8 = "\xD0\xA5\xD0\xBB\xD0\xB5\xD0\xB1";  // "Хлеб"
+    std::string item = PIE_ITEM_FILE;
+    item.replace(item.find("Tasty"), 5, bread_in_utf8 + " \xE2\x80\x94 tasty");  // an em dash too
+    files.write("/utf8.item", "\xEF\xBB\xBF" + item);  // with the byte order mark
+    const CliRun cooked = cli({"cook", path("utf8.item"), "--game", game.path()});
+    EXPECT_EQ(cooked.status, 0) << cooked.err;
+    EXPECT_NE(game.read(STOCK_GAME_FILES[5].relative_path).find("<text>\xD5\xEB\xE5\xE1 \x97 tasty</text>"), std::string::npos);
+
+    std::string chinese = PIE_ITEM_FILE;
+    chinese.replace(chinese.find("name = Pie"), 10, "name = Cake");
+    chinese.replace(chinese.find("Tasty"), 5, "\xE6\x97\xA5");  // a character windows-1251 lacks
+    files.write("/chinese.item", chinese);
+    const auto before = game.tree();
+    const CliRun refused = cli({"cook", path("chinese.item"), "--game", game.path()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "The item file " + path("chinese.item") + " is not valid: line 6: it holds a character that "
+                           "windows-1251, the code page of the game's texts, does not have.\n");
+    expect_same_tree(game.tree(), before);
+}
