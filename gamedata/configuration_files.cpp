@@ -63,6 +63,18 @@ std::optional<FileFailure> read_archived_configuration_files(GameFiles& view, st
     return std::nullopt;
 }
 
+static bool is_trade_file(const ConfigurationFile& file)
+{
+    return std::any_of(std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS),
+                       [&](const char* trade_file) { return file.relative_path == trade_file; });
+}
+
+// Splices in text order, as spliced_source takes them.
+static bool earlier(const TextSplice& a, const TextSplice& b)
+{
+    return a.at < b.at;
+}
+
 ArchivedBytes archived_bytes(std::vector<ConfigurationFile>& files)
 {
     ArchivedBytes archived;
@@ -90,10 +102,7 @@ std::optional<FileFailure> add_item_entries(std::vector<ConfigurationFile>& file
 
     if (!traders) return std::nullopt;
     for (ConfigurationFile& file : files) {  // the record lists the trade files in this order
-        const std::string path = file.relative_path;
-        if (std::none_of(std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS),
-                         [&](const char* trade_file) { return path == trade_file; }))
-            continue;
+        if (!is_trade_file(file)) continue;
         TradeFileWithItem edit = trade_file_with_item(*file.bytes, file.relative_path, item.name);
         file.edits = std::move(edit.splices);
         if (!edit.lines.empty()) file.changed = true;  // else none of its lists is in it
@@ -116,9 +125,7 @@ std::optional<FileFailure> replace_item_entries(std::vector<ConfigurationFile>& 
         if (!file || at == std::string::npos) return read_failure(file ? file->path : relative_path, {FileFault::not_recognised, 0});
         if (size == text.size() && file->bytes->compare(at, size, text) == 0) return std::nullopt;  // as it was
         const TextSplice splice{at, size, std::move(text)};
-        file->edits.insert(std::upper_bound(file->edits.begin(), file->edits.end(), splice,
-                                            [](const TextSplice& a, const TextSplice& b) { return a.at < b.at; }),
-                           splice);
+        file->edits.insert(std::upper_bound(file->edits.begin(), file->edits.end(), splice, earlier), splice);
         file->changed = true;
         return std::nullopt;
     };
@@ -149,13 +156,11 @@ std::optional<FileFailure> replace_item_entries(std::vector<ConfigurationFile>& 
     }
     if (!traders) return std::nullopt;
     for (ConfigurationFile& file : files) {
-        if (std::none_of(std::begin(TRADE_FILE_PATHS), std::end(TRADE_FILE_PATHS),
-                         [&](const char* trade_file) { return file.relative_path == trade_file; }))
-            continue;
+        if (!is_trade_file(file)) continue;
         TradeFileWithItem edit = trade_file_with_item(*file.bytes, file.relative_path, item.name, old.trader_lines);
         if (edit.lines.empty()) continue;
         file.edits.insert(file.edits.end(), edit.splices.begin(), edit.splices.end());
-        std::sort(file.edits.begin(), file.edits.end(), [](const TextSplice& a, const TextSplice& b) { return a.at < b.at; });
+        std::sort(file.edits.begin(), file.edits.end(), earlier);
         file.changed = true;
         record.trader_lines.insert(record.trader_lines.end(), edit.lines.begin(), edit.lines.end());
     }
