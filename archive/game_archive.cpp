@@ -24,6 +24,7 @@
 #include "archive/lzhuf.h"
 #include "archive/lzo1x.h"
 #include "archive/table_cipher.h"
+#include "platform/little_endian.h"
 
 #include <exception>
 
@@ -33,14 +34,6 @@ constexpr uint32_t FILE_TABLE_CHUNK = 1;
 constexpr uint32_t HEADER_CHUNK = 666;
 constexpr int MOST_CHUNKS = 16;  // a game archive has two or three; more is some other file
 constexpr uint64_t LZO1X_MOST_EXPANSION = 255;  // output bytes per stream byte, at most
-
-static uint32_t u32_at(std::string_view bytes, size_t at)
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
-}
 
 static bool fail(ArchiveError& error, ArchiveFault fault, FileError file_error = {})
 {
@@ -56,13 +49,13 @@ std::optional<std::vector<ArchiveEntry>> parse_archive_table(std::string_view ta
     size_t at = 0;
     while (at < table.size()) {
         if (table.size() - at < 2) return std::nullopt;
-        const size_t rest = static_cast<uint8_t>(table[at]) | static_cast<uint8_t>(table[at + 1]) << 8;
+        const size_t rest = u16_le(table, at);
         if (rest < 16 || table.size() - at - 2 < rest) return std::nullopt;
         ArchiveEntry entry;
-        entry.size = u32_at(table, at + 2);
-        entry.packed_size = u32_at(table, at + 6);
+        entry.size = u32_le(table, at + 2);
+        entry.packed_size = u32_le(table, at + 6);
         entry.name.assign(table.substr(at + 14, rest - 16));
-        entry.offset = u32_at(table, at + rest - 2);
+        entry.offset = u32_le(table, at + rest - 2);
         entry.folder = entry.name.empty() || entry.name.back() == '\\';
         if (!entry.folder) {
             const bool empty = entry.packed_size == 0 && entry.size == 0;
@@ -101,7 +94,7 @@ static bool find_chunks(const std::string& path, uint64_t file_size, Chunk& data
         FileError file_error;
         if (!read_file_range(path, at, 8, header, file_error)) return fail(error, ArchiveFault::system, file_error);
         if (header.size() < 8) return fail(error, ArchiveFault::damaged);  // cut short while read
-        Chunk chunk{u32_at(header, 0), at + 8, u32_at(header, 4)};
+        Chunk chunk{u32_le(header, 0), at + 8, u32_le(header, 4)};
         const uint32_t kind = chunk.id & ~COMPRESSED_CHUNK;
         if (count == 0 && kind != FILE_DATA_CHUNK && kind != HEADER_CHUNK) return fail(error, ArchiveFault::foreign);
         if (chunk.size > file_size - chunk.start) return fail(error, ArchiveFault::damaged);

@@ -8,6 +8,8 @@
 // position r starts at 4036; it goes byte by byte, so it may overlap what it writes.
 #include "archive/lzhuf.h"
 
+#include "platform/little_endian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -135,16 +137,10 @@ static bool size_fits_stream(uint64_t size, size_t stream_size)
     return size <= static_cast<uint64_t>(stream_size) * 8 * 6;
 }
 
-static uint32_t read_u32(std::string_view bytes)
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[0])) | static_cast<uint32_t>(static_cast<uint8_t>(bytes[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[3])) << 24;
-}
-
 std::optional<std::string> lzhuf_decode(std::string_view payload)
 {
     if (payload.size() < 4) return std::nullopt;
-    const uint32_t size = read_u32(payload);
+    const uint32_t size = u32_le(payload, 0);
     const std::string_view stream = payload.substr(4);
     if (!size_fits_stream(size, stream.size())) return std::nullopt;
 

@@ -7,6 +7,7 @@
 #include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"
 #include "model/text_lines.h"
+#include "platform/little_endian.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,12 +56,7 @@ std::optional<std::pair<long, long>> icon_sheet_size(const GameFileReader& files
 {
     std::string dds;
     if (!files.read(ICON_SHEET_DDS, dds) || dds.size() < 20 || dds.compare(0, 4, "DDS ") != 0) return std::nullopt;
-    auto number = [&](size_t at) {
-        return static_cast<long>(static_cast<unsigned char>(dds[at]) | static_cast<unsigned char>(dds[at + 1]) << 8 |
-                                 static_cast<unsigned char>(dds[at + 2]) << 16 |
-                                 static_cast<unsigned long>(static_cast<unsigned char>(dds[at + 3])) << 24);
-    };
-    return std::make_pair(number(16), number(12));  // width, height
+    return std::make_pair(static_cast<long>(u32_le(dds, 16)), static_cast<long>(u32_le(dds, 12)));  // width, height
 }
 
 class ItemChecks {
