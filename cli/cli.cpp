@@ -95,6 +95,13 @@ const Command COMMANDS[] = {
      "would leave DIR or is not a plain relative path is refused and not written; the other files\n"
      "are, and the exit status is 1.\n",
      {2, {}, {}, true}, archive_extract_command},
+    {"icon", "COLUMN ROW [--size WxH] (--sheet FILE.dds | --game DIR) --out FILE.png",
+     "an icon's cells of an icon sheet as a PNG",
+     "Writes the pixels of the icon at COLUMN, ROW (cells of 50 x 50 pixels, as inv_grid_x and\n"
+     "inv_grid_y count them) and --size cells wide and high (1x1 without it) as an RGBA PNG, from the\n"
+     "DDS file --sheet or from the game's ui_icon_equipment.dds (loose, else its archives). Cells outside\n"
+     "the sheet: exit status 1, nothing written.\n",
+     {2, {}, {"--size", "--sheet", "--game", "--out"}}, icon_command},
     {"game-files", "[--game DIR] [--json]", "where the game reads each configuration file from",
      "One line per configuration file Simmerlok edits: its path under the game directory, a tab, and\n"
      "where the game reads it: loose, the archive that holds it (e.g. gamedata.db1), or missing.\n"

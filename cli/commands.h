@@ -27,6 +27,7 @@ int check_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 int delete_local_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int archive_list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int archive_extract_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int icon_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int game_files_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 // The game directory of the command line (--game, else as game_discovery.h finds it), which must

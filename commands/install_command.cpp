@@ -59,6 +59,11 @@ static CommandOutcome install(const std::string& game_directory, PackageBytes pa
         if (std::optional<FileFailure> failure = read_configuration_file(file)) return not_installed(*failure);
     if (item_defined_in(*configuration_file(files, ITEMS_LTX).bytes, item.name)) return refused(NAME_EXISTS);
     if (package_is_cut_short(package)) return refused(PACKAGE_CUT_SHORT);
+    IconSheetWay icon_sheet;
+    if (const std::optional<PackageBytes>& sheet = found[static_cast<size_t>(AttachmentKind::icon_sheet)])
+        if (std::optional<FileFailure> failure = decide_icon_sheet(game.view, item, *sheet, icon_sheet))
+            return not_installed(*failure, "read");
+    if (icon_sheet.refusal) return refused(*icon_sheet.refusal);
     if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock while all is looked at again
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_INSTALLED)) return *stop;
         return install(game_directory, package, archived_bytes(files));
@@ -68,7 +73,8 @@ static CommandOutcome install(const std::string& game_directory, PackageBytes pa
     for (const std::string& directory : game_directories(game.language))
         plan.directories.push_back(game_file_path(game_directory, directory));
     if (std::optional<FileFailure> failure =
-            plan_item_addition(plan, game_directory, files, {item, HOW_INSTALLED, true, &found}))
+            plan_item_addition(plan, game_directory, files,
+                               {item, HOW_INSTALLED, true, &found, nullptr, icon_sheet.merge ? &*icon_sheet.merge : nullptr}))
         return not_installed(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_installed(*failure);
     return completed("Installation Completed.");

@@ -16,7 +16,8 @@ std::optional<FileFailure> plan_item_addition(FilePlan& plan, const std::string&
     std::vector<AttachmentFile> attachments;
     if (addition.attachments)
         if (std::optional<FileFailure> failure =
-                plan_attachments(plan, game_directory, addition.item, *addition.attachments, attachments))
+                plan_attachments(plan, game_directory, addition.item, *addition.attachments, attachments,
+                                 addition.icon_merge))
             return failure;
     return plan_item_store(plan, game_directory, std::move(record), attachments, changed_unkept_files(files, before),
                            addition.replaces ? &addition.replaces->relative_path : nullptr);

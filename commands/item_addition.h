@@ -7,6 +7,7 @@
 #include "gamedata/item_store.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
+#include "package/icon_sheet_merge.h"
 #include "package/package_format.h"
 
 #include <optional>
@@ -19,6 +20,7 @@ struct ItemAddition {
     bool traders;                                    // with its line in every trader list
     const FoundAttachments* attachments = nullptr;  // Install: the package's, written from its bytes
     const StoredRecord* replaces = nullptr;          // Cook again: our item of the same name, in whose place it goes
+    const IconSheetMerge* icon_merge = nullptr;      // Install: the item's cells merged into the player's sheet
 };
 
 // Adds the item to files (read before; each file it changes is written back), plans the attachments

@@ -11,7 +11,12 @@ std::optional<CommandOutcome> plan_stored_item_removal(const std::string& game_d
     FileContents current;
     if (std::optional<FileFailure> unreadable = read_removal_inputs(game_directory, stored, current))
         return not_written(not_done, *unreadable);
-    removal = plan_item_removal(stored.record, stored.relative_path, current);
+    std::vector<IconCells> other_icons;
+    for (const StoredRecord& other : read_item_records(game_directory))
+        if (other.relative_path != stored.relative_path)
+            for (const AttachmentRecord& attachment : other.record.attachments)
+                if (attachment.merged_cells) other_icons.push_back(*attachment.merged_cells);
+    removal = plan_item_removal(stored.record, stored.relative_path, current, other_icons);
     if (removal.changed_file.empty()) return std::nullopt;
     return refused("'" + stored.record.name + "' cannot be removed automatically: '" +
                    game_file_path(game_directory, removal.changed_file) + "' was changed after it was added. Nothing was changed.");

@@ -142,9 +142,15 @@ std::string item_record_text(const ItemRecord& record)
         add_value(text, "file", attachment.relative_path);
         add_value(text, "size", std::to_string(attachment.size));
         add_value(text, "sha256", attachment.sha256);
+        if (const std::optional<IconCells>& cells = attachment.merged_cells)
+            add_value(text, "cells", std::to_string(cells->column) + " " + std::to_string(cells->row) + " " +
+                                         std::to_string(cells->width) + " " + std::to_string(cells->height));
         if (attachment.replaced) {
             add_value(text, "previous_size", std::to_string(attachment.previous_size));
             add_value(text, "previous_sha256", attachment.previous_sha256);
+        }
+        if (!attachment.archived_sha256.empty()) {
+            add_value(text, "archived_sha256", attachment.archived_sha256);
         }
     }
     return text;
@@ -206,6 +212,24 @@ static std::optional<uint64_t> required_number(const RecordSection& section, con
     return std::strtoull(text->c_str(), nullptr, 10);
 }
 
+// "<column> <row> <width> <height>", four whole numbers.
+static std::optional<IconCells> icon_cells_value(const std::string& text)
+{
+    uint32_t numbers[4];
+    size_t at = 0;
+    for (uint32_t& number : numbers) {
+        if (at > text.size()) return std::nullopt;
+        const size_t end = std::min(text.find(' ', at), text.size());
+        const std::string digits = text.substr(at, end - at);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        number = static_cast<uint32_t>(std::stoul(digits));
+        at = end + 1;
+    }
+    if (at != text.size() + 1) return std::nullopt;
+    return IconCells{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
 std::optional<ItemRecord> parse_item_record(const std::string& text)
 {
     auto sections = read_sections(text);
@@ -251,6 +275,11 @@ std::optional<ItemRecord> parse_item_record(const std::string& text)
                 if (!previous_size || !previous_sha256) return std::nullopt;
                 attachment.replaced = true;
                 attachment.previous_size = *previous_size, attachment.previous_sha256 = *previous_sha256;
+            }
+            if (section.values.count("cells")) {  // the kept units are needed to take the icon out
+                if (!attachment.replaced || !(attachment.merged_cells = icon_cells_value(section.values.at("cells"))))
+                    return std::nullopt;
+                if (section.values.count("archived_sha256")) attachment.archived_sha256 = section.values.at("archived_sha256");
             }
             record.attachments.push_back(attachment);
         } else {

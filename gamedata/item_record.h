@@ -4,6 +4,8 @@
 // (item_removal.h). The record is plain ltx-like text, described in docs/item_records.md.
 #pragma once
 
+#include "image/icon_cells.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +31,11 @@ struct AttachmentRecord {
     bool replaced = false;             // a file was there before and is kept in the store
     uint64_t previous_size = 0;        // that file, when replaced
     std::string previous_sha256;
+    // An icon merged into the player's sheet: its cells, and the store keeps the sheet's units under
+    // them (as they were, then as written) in place of the whole sheet, previous_size and
+    // previous_sha256 being theirs. archived_sha256: no loose sheet stood, the game read this one.
+    std::optional<IconCells> merged_cells;
+    std::string archived_sha256;
 };
 
 struct ItemRecord {

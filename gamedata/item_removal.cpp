@@ -8,6 +8,7 @@
 #include "gamedata/item_removal.h"
 
 #include "gamedata/game_directory.h"
+#include "image/icon_merge.h"
 #include "platform/sha256.h"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ std::vector<std::string> files_read_by_removal(const ItemRecord& record, const s
     return paths;
 }
 
-RemovalPlan plan_item_removal(const ItemRecord& record, const std::string& record_path, const FileContents& current)
+RemovalPlan plan_item_removal(const ItemRecord& record, const std::string& record_path, const FileContents& current,
+                              const std::vector<IconCells>& other_icons)
 {
     RemovalPlan plan;
     // New contents of the text files, in the order first touched.
@@ -112,6 +114,23 @@ RemovalPlan plan_item_removal(const ItemRecord& record, const std::string& recor
     }
     for (size_t i = 0; i < record.attachments.size(); ++i) {
         const AttachmentRecord& attachment = record.attachments[i];
+        const std::string kept_path = previous_bytes_relative_path(record_path, i + 1);
+        auto kept = current.find(kept_path);
+        if (attachment.merged_cells) {
+            auto found = current.find(attachment.relative_path);
+            const std::optional<std::string> no_sheet;
+            const std::optional<std::string>& sheet = found == current.end() ? no_sheet : found->second;
+            if (kept == current.end() || !holds_bytes(kept->second, attachment.previous_size, attachment.previous_sha256))
+                return refuse(kept_path);
+            std::optional<std::string> restored =
+                sheet ? unmerge_icon(*sheet, *kept->second, *attachment.merged_cells, other_icons) : std::nullopt;
+            if (!restored) return refuse(attachment.relative_path);
+            if (!attachment.archived_sha256.empty() && sha256_hex(*restored) == attachment.archived_sha256)
+                restored.reset();  // the archive's sheet again: the loose one goes
+            changes.push_back({attachment.relative_path, std::move(restored)});
+            changes.push_back({kept_path, std::nullopt});
+            continue;
+        }
         auto written = current.find(attachment.relative_path);
         if (written == current.end() || !holds_bytes(written->second, attachment.size, attachment.sha256))
             return refuse(attachment.relative_path);
@@ -119,8 +138,6 @@ RemovalPlan plan_item_removal(const ItemRecord& record, const std::string& recor
             changes.push_back({attachment.relative_path, std::nullopt});
             continue;
         }
-        const std::string kept_path = previous_bytes_relative_path(record_path, i + 1);
-        auto kept = current.find(kept_path);
         if (kept == current.end() || !holds_bytes(kept->second, attachment.previous_size, attachment.previous_sha256))
             return refuse(kept_path);
         changes.push_back({attachment.relative_path, kept->second});

@@ -36,5 +36,9 @@ std::vector<std::string> files_read_by_removal(const ItemRecord& record, const s
 // trader line, each attachment (deleted, or its kept previous bytes put back), and the record with
 // its kept bytes. Checked in that order; the first file where the item's part is not found as
 // written, or whose attachment bytes differ from the record, refuses the whole removal. current must
-// hold every file of files_read_by_removal.
-RemovalPlan plan_item_removal(const ItemRecord& record, const std::string& record_path, const FileContents& current);
+// hold every file of files_read_by_removal. An icon merged into the sheet is taken out of it
+// (unmerge_icon), keeping the pixels of other_icons (the cells of the other items merged into it);
+// the sheet goes when it is then the archive's sheet again. It may have changed since outside the
+// item's units; a sheet no longer of the layout merged into refuses.
+RemovalPlan plan_item_removal(const ItemRecord& record, const std::string& record_path, const FileContents& current,
+                              const std::vector<IconCells>& other_icons = {});

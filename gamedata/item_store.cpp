@@ -39,13 +39,17 @@ ItemRecord new_item_record(const std::string& game_directory, const FoodItem& it
     return record;
 }
 
-static void record_attachment(ItemRecord& record, const std::string& relative_path, const FileDigest& written,
+static void record_attachment(ItemRecord& record, const AttachmentFile& file, const FileDigest& written,
                               const std::optional<FileDigest>& replaced)
 {
     AttachmentRecord attachment;
-    attachment.relative_path = relative_path;
+    attachment.relative_path = file.relative_path;
     attachment.size = written.size;
     attachment.sha256 = written.sha256;
+    if (file.merged) {
+        attachment.merged_cells = file.merged->cells;
+        attachment.archived_sha256 = file.merged->archived_sha256;
+    }
     if (replaced) {
         attachment.replaced = true;
         attachment.previous_size = replaced->size;
@@ -55,7 +59,7 @@ static void record_attachment(ItemRecord& record, const std::string& relative_pa
 }
 
 // The size and digest of each file that attachments replace (nothing: a new file), read now a piece
-// at a time.
+// at a time; for a merged icon, of the units the store keeps.
 static std::optional<FileFailure> digest_replaced_files(const std::string& game_directory,
                                                         const std::vector<AttachmentFile>& attachments,
                                                         std::vector<std::optional<FileDigest>>& replaced)
@@ -63,7 +67,10 @@ static std::optional<FileFailure> digest_replaced_files(const std::string& game_
     for (const AttachmentFile& attachment : attachments) {
         const std::string path = game_file_path(game_directory, attachment.relative_path);
         std::optional<FileDigest>& previous = replaced.emplace_back();
-        if (path_exists(path) && !directory_exists(path)) {
+        if (attachment.merged) {
+            const std::string& kept = *attachment.merged->kept_units;
+            previous = FileDigest{kept.size(), sha256_hex(kept)};
+        } else if (path_exists(path) && !directory_exists(path)) {
             FileError error;
             if (!sha256_of_file(path, previous.emplace(), error)) return read_failure(path, error);
         }
@@ -85,7 +92,7 @@ static ByteSource record_source(ItemRecord record, const std::vector<AttachmentF
                 error = {FileFault::other, 0};
                 return false;
             }
-            record_attachment(complete, attachments[i].relative_path, *attachments[i].written, replaced[i]);
+            record_attachment(complete, attachments[i], *attachments[i].written, replaced[i]);
         }
         return write(item_record_text(complete));
     };
@@ -159,7 +166,10 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
     const std::string record_path =
         record_in_place ? *record_in_place : free_record_relative_path(game_directory, record.id, attachments.size());
     for (size_t i = 0; i < attachments.size(); ++i)
-        if (replaced[i])
+        if (attachments[i].merged)
+            plan_write_view(store, store_path(previous_bytes_relative_path(record_path, i + 1)),
+                            *attachments[i].merged->kept_units);
+        else if (replaced[i])
             kept.push_back({planned_change(plan, game_directory, attachments[i].relative_path),
                             store_path(previous_bytes_relative_path(record_path, i + 1))});
     plan_write_pieces(store, store_path(record_path), record_source(std::move(record), attachments, std::move(replaced)));

@@ -36,9 +36,19 @@ ItemRecord new_item_record(const std::string& game_directory, const FoodItem& it
 // A file an item brings along (Install's attachments): where it goes, and the size and digest of
 // what goes there, which the commit's write of it gives (digesting_source): the bytes are gone over
 // once, when they are written.
+// An icon merged into the player's sheet: its cells, and the sheet's units under them (the merge's
+// kept bytes, alive until the commit ends), which the store keeps in place of the sheet the commit
+// replaces; archived_sha256 when no loose sheet stood (the archive's sheet's).
+struct MergedIconUnits {
+    IconCells cells;
+    const std::string* kept_units = nullptr;
+    std::string archived_sha256;
+};
+
 struct AttachmentFile {
     std::string relative_path;
     std::shared_ptr<const FileDigest> written;  // set once the commit has written the file
+    std::optional<MergedIconUnits> merged = {};
 };
 
 // A configuration file that the commit changes and whose original the store does not keep yet.

@@ -22,8 +22,21 @@ bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem&
     return !package_carries_model(found) || model_path_is_safe(item.model);
 }
 
+// The sheet with the item's cells, written from memory: its digest is known before the commit.
+static void plan_merged_sheet(FilePlan& plan, const std::string& path, const std::string& relative_path,
+                              const IconSheetMerge& merge, std::vector<AttachmentFile>& planned)
+{
+    plan_write_view(plan, path, merge.merged.sheet);
+    plan.changes.back().hidden_counts = true;
+    AttachmentFile sheet{relative_path,
+                         std::make_shared<FileDigest>(FileDigest{merge.merged.sheet.size(), sha256_hex(merge.merged.sheet)})};
+    sheet.merged = MergedIconUnits{merge.cells, &merge.merged.kept, merge.archived_sha256};
+    planned.push_back(std::move(sheet));
+}
+
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
-                                            const FoundAttachments& found, std::vector<AttachmentFile>& planned)
+                                            const FoundAttachments& found, std::vector<AttachmentFile>& planned,
+                                            const IconSheetMerge* icon_merge)
 {
     auto bytes_of = [&](AttachmentKind kind) { return found[static_cast<size_t>(kind)]; };
     std::vector<std::pair<std::string, std::optional<PackageBytes>>> attachments = {
@@ -42,6 +55,10 @@ std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& g
         std::optional<std::string> path = game_path(game_directory, relative_path);
         if (!path) return FileFailure{game_directory + relative_path, {FileFault::path_too_long, 0}};
         plan_parent_directories(plan, game_directory, relative_path);
+        if (icon_merge && relative_path == ICON_SHEET_DDS) {
+            plan_merged_sheet(plan, *path, relative_path, *icon_merge, planned);
+            continue;
+        }
         const ByteSource unscrambled = [bytes = *bytes](const ByteSink& write, FileError&) {
             return unscramble_in_pieces(bytes, write);
         };

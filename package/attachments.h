@@ -5,6 +5,7 @@
 #include "gamedata/item_store.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
+#include "package/icon_sheet_merge.h"
 #include "package/package_format.h"
 
 #include <optional>
@@ -28,6 +29,8 @@ bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem&
 // every missing folder on the way; planned gets each of them for the item's record: its path with
 // backslashes only, and the digest the commit takes as it writes it. An empty attachment is not
 // written; a hidden or system target is refused by the commit. A failure when a target's path is
-// longer than MAX_GAME_PATH.
+// longer than MAX_GAME_PATH. With icon_merge (decide_icon_sheet's, alive until the commit ends) the
+// sheet written is the player's with the item's cells, and the store keeps the units it changed.
 std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
-                                            const FoundAttachments& found, std::vector<AttachmentFile>& planned);
+                                            const FoundAttachments& found, std::vector<AttachmentFile>& planned,
+                                            const IconSheetMerge* icon_merge = nullptr);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian 12 machine (run as root). Quick when all is there.
 set -euo pipefail
-packages=(cmake g++ make googletest libgtest-dev libtinyxml2-dev nlohmann-json3-dev libssl-dev liblzo2-dev python3
+packages=(cmake g++ make googletest libgtest-dev libtinyxml2-dev nlohmann-json3-dev libssl-dev liblzo2-dev libstb-dev libsquish-dev python3
           clang libclang-rt-14-dev
           g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth x11-apps imagemagick)
 missing=()

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-// A small installed item with one trader line and two attachments, one of which replaced a file.
+// A small installed item with one trader line and two attachments: a model, and its icon merged into
+// a sheet the game read from an archive.
 static ItemRecord bun_record()
 {
     ItemRecord record;
@@ -29,6 +30,8 @@ static ItemRecord bun_record()
     icons.replaced = true;
     icons.previous_size = 12;
     icons.previous_sha256 = "3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee";
+    icons.merged_cells = IconCells{3, 5, 2, 1};
+    icons.archived_sha256 = "8d74beec1be996322ad76813bafb92d40839895d6dd7ee808b17ca201eac98be";
     record.attachments = {model, icons};
     return record;
 }
@@ -69,8 +72,10 @@ static const char* const BUN_RECORD_TEXT =
     "file = \\gamedata\\textures\\ui\\ui_icon_equipment.dds\r\n"
     "size = 10\r\n"
     "sha256 = 937ffeca19b7e448669ab203846c23f9550334e9a9beec762fadfb348ed8544d\r\n"
+    "cells = 3 5 2 1\r\n"
     "previous_size = 12\r\n"
-    "previous_sha256 = 3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee\r\n";
+    "previous_sha256 = 3ada35753e5a8e9b5569c235b05a36813f9ff4370090ea5848e182f7492aa0ee\r\n"
+    "archived_sha256 = 8d74beec1be996322ad76813bafb92d40839895d6dd7ee808b17ca201eac98be\r\n";
 
 static void expect_same_record(const ItemRecord& a, const ItemRecord& b)
 {
@@ -96,6 +101,8 @@ static void expect_same_record(const ItemRecord& a, const ItemRecord& b)
         EXPECT_EQ(a.attachments[i].replaced, b.attachments[i].replaced);
         EXPECT_EQ(a.attachments[i].previous_size, b.attachments[i].previous_size);
         EXPECT_EQ(a.attachments[i].previous_sha256, b.attachments[i].previous_sha256);
+        EXPECT_EQ(a.attachments[i].merged_cells, b.attachments[i].merged_cells);
+        EXPECT_EQ(a.attachments[i].archived_sha256, b.attachments[i].archived_sha256);
     }
 }
 
@@ -166,6 +173,9 @@ TEST(item_record_test, damaged_records_are_not_read)
         {"escape not hex", replaced("%0D%0A", "%0G%0A")},
         {"size not a number", replaced("size = 5", "size = 5k")},
         {"kept size without its digest", replaced("previous_sha256 = ", "previous_sha = ")},
+        {"cells not four numbers", replaced("cells = 3 5 2 1", "cells = 3 5 2")},
+        {"cells not numbers", replaced("cells = 3 5 2 1", "cells = 3 5 2 x")},
+        {"cells without the kept units", replaced("previous_size = 12\r\nprevious_sha256", "previous_sha256")},
         {"trader without list", replaced("list = [supplies_start]\r\n", "")},
         {"unknown section", replaced("[trader_1]", "[traders]")},
         {"line without key", replaced("size = 10", "size 10")},

@@ -139,7 +139,9 @@ protected:
             EXPECT_TRUE(game.read(file.relative_path) == stock_source(file.source));
         }
         // Every model and HUD model the installs wrote is gone (Remove leaves the folder they made).
-        if (game.exists("\\gamedata\\meshes\\food")) EXPECT_EQ(game.listing("\\gamedata\\meshes\\food"), "");
+        if (game.exists("\\gamedata\\meshes\\food")) {
+            EXPECT_EQ(game.listing("\\gamedata\\meshes\\food"), "");
+        }
     }
 };
 

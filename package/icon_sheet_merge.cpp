@@ -1,0 +1,49 @@
+#include "package/icon_sheet_merge.h"
+
+#include "gamedata/game_directory.h"
+#include "platform/sha256.h"
+
+IconCells icon_cells_of(const FoodItem& item)
+{
+    return {whole_number_reading(item.icon_x), whole_number_reading(item.icon_y), whole_number_reading(item.grid_width),
+            whole_number_reading(item.grid_height)};
+}
+
+static std::string outside_refusal(const IconCells& cells, const char* whose, const SheetLayout& sheet)
+{
+    return "The item was not installed: its icon (column " + std::to_string(cells.column) + ", row " +
+           std::to_string(cells.row) + ", " + std::to_string(cells.width) + " x " + std::to_string(cells.height) +
+           " cells) lies outside " + whose + " icon sheet of " + std::to_string(sheet.width) + " x " +
+           std::to_string(sheet.height) + " pixels. Nothing was changed.";
+}
+
+std::optional<FileFailure> decide_icon_sheet(GameFiles& game, const FoodItem& item, PackageBytes package_sheet,
+                                             IconSheetWay& way)
+{
+    way = {};
+    const std::string package_bytes = package_sheet.text();
+    const std::optional<SheetLayout> package_layout = read_sheet_layout(package_bytes);
+    if (!package_layout) return std::nullopt;
+    const IconCells cells = icon_cells_of(item);
+    if (!cells_on_sheet(*package_layout, cells)) {
+        way.refusal = outside_refusal(cells, "the package's", *package_layout);
+        return std::nullopt;
+    }
+
+    GameFileSource source;
+    if (std::optional<FileFailure> failure = locate_game_file(game, ICON_SHEET_DDS, source)) return failure;
+    if (source.kind == GameFileSource::missing) return std::nullopt;
+    std::string player_bytes;
+    if (std::optional<FileFailure> failure = read_located_file(game, source, player_bytes)) return failure;
+    const std::optional<SheetLayout> player_layout = read_sheet_layout(player_bytes);
+    if (!player_layout) return std::nullopt;
+    if (!cells_on_sheet(*player_layout, cells)) {
+        way.refusal = outside_refusal(cells, "the game's", *player_layout);
+        return std::nullopt;
+    }
+    IconSheetMerge& merge = way.merge.emplace();
+    merge.cells = cells;
+    merge.merged = merge_icon(*player_layout, player_bytes, *package_layout, package_bytes, cells);
+    if (source.kind == GameFileSource::archive) merge.archived_sha256 = sha256_hex(player_bytes);
+    return std::nullopt;
+}
