@@ -45,4 +45,6 @@ def main(game):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+        sys.exit("usage: make_demo_game.py GAME_FOLDER")
     main(sys.argv[1])
