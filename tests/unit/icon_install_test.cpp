@@ -21,6 +21,13 @@ namespace {
 
 const char* const SHEET = ICON_SHEET_DDS;
 
+// A message as written, without the CR a Windows program puts before each line feed.
+std::string message(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
 FoodItem item_with_icon(const std::string& name, const IconCells& cells)
 {
     FoodItem item = pie_item();
@@ -161,7 +168,7 @@ TEST_F(icon_install_test, cells_off_either_sheet_are_refused_and_nothing_changes
         const auto before = game.tree();
         const ProgramRun run = program("install " + write_package(item_with_icon("Pie", row.cells), row.packages));
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, row.refusal);
+        EXPECT_EQ(message(run.err), row.refusal);
         expect_same_tree(game.tree(), before);
     }
 }
@@ -250,7 +257,7 @@ TEST_F(icon_install_test, icon_writes_the_cells_as_a_png_from_a_sheet_or_the_gam
     const ProgramRun outside = run_command(
         build_path(CLI_PROGRAM) + " icon 20 3 --size 1x1 --game " + game.path() + " --out " + files.path() + "/outside.png", files);
     EXPECT_EQ(outside.status, 1);
-    EXPECT_EQ(outside.err, "The icon (column 20, row 3, 1 x 1 cells) lies outside the icon sheet of 1024 x 1024 pixels. "
+    EXPECT_EQ(message(outside.err), "The icon (column 20, row 3, 1 x 1 cells) lies outside the icon sheet of 1024 x 1024 pixels. "
                            "Nothing was written.\n");
     EXPECT_FALSE(files.exists("/outside.png"));
 }
