@@ -1,6 +1,8 @@
 // The installer as a player uses it: an exported pair (installer and package) in a directory, started
 // from there, its window, Install, and what Install writes into a game directory.
 #include "game_session.h"
+#include "tests/unit/icon_sheets.h"
+#include "image/icon_merge.h"
 #include "installer/resource.h"
 #include "package/package_format.h"
 
@@ -246,6 +248,28 @@ TEST_F(installer_ui_test, install_writes_every_file_then_refuses_the_same_item)
     const std::string after_first = game_snapshot();
     EXPECT_EQ(install("Error"), "The name of the Item you are trying to install already exists.");
     EXPECT_EQ(game_snapshot(), after_first);
+}
+
+TEST_F(installer_ui_test, an_icon_goes_into_the_players_sheet_cell_by_cell)
+{
+    put_stock_files();
+    const std::string player = sheet_file("player_dxt5.dds"), package_sheet = sheet_file("package_dxt5.dds");
+    game.write(ICON_SHEET, player);
+    FoodItem item = make_item();
+    item.icon_x = "3", item.icon_y = "5", item.grid_width = "2", item.grid_height = "1";
+    PackageAttachments attachments;
+    attachments.icon_sheet = &package_sheet;
+    export_pair(item, "Vasya", "www.example.org/bun", attachments);
+    start_installer();
+    wait_for_installer_window();
+
+    EXPECT_EQ(install("Success"), "Installation Completed.");
+    const std::string merged = game.read(ICON_SHEET);
+    const IconCells cells{3, 5, 2, 1};
+    expect_only_cells_changed(player, merged, {cells});
+    const PixelRect rect = cells_on_levels(layout_of(player), cells)[0];
+    EXPECT_LE(largest_difference(read_pixels(layout_of(merged), merged, 0, rect),
+                                 read_pixels(layout_of(package_sheet), package_sheet, 0, rect)), 24);
 }
 
 TEST_F(installer_ui_test, a_russian_game_gets_the_text_in_its_russian_table_and_a_bad_language_setting_is_refused)
