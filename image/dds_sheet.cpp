@@ -36,6 +36,11 @@ static uint64_t blocks_across(uint32_t side)
 
 std::optional<SheetLayout> read_sheet_layout(std::string_view dds)
 {
+    return read_sheet_layout(dds, dds.size());
+}
+
+std::optional<SheetLayout> read_sheet_layout(std::string_view dds, uint64_t file_size)
+{
     if (dds.size() < SHEET_HEADER_SIZE || dds.substr(0, 4) != "DDS " || u32_le(dds, 4) != 124 || u32_le(dds, 76) != 32)
         return std::nullopt;
     SheetLayout layout;
@@ -67,7 +72,7 @@ std::optional<SheetLayout> read_sheet_layout(std::string_view dds)
         next.size = layout.compressed() ? blocks_across(next.width) * blocks_across(next.height) * block_size(layout.encoding)
                                         : static_cast<uint64_t>(next.width) * next.height * layout.bytes_per_pixel;
         offset += next.size;
-        if (offset > dds.size()) return std::nullopt;
+        if (offset > file_size) return std::nullopt;
         layout.levels.push_back(next);
     }
     return layout;

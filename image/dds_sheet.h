@@ -49,6 +49,10 @@ constexpr const char* NOT_A_READABLE_SHEET = "not a sheet we can read";
 // file, whatever its bytes.
 std::optional<SheetLayout> read_sheet_layout(std::string_view dds);
 
+// The same from the file's first SHEET_HEADER_SIZE bytes (or more) and its size, for a sheet not yet
+// in memory.
+std::optional<SheetLayout> read_sheet_layout(std::string_view header, uint64_t file_size);
+
 // Whether rect lies wholly on the level.
 bool rect_on_level(const SheetLayout& layout, size_t level, const PixelRect& rect);
 

@@ -41,12 +41,12 @@ static std::vector<uint8_t> averaged_from_above(const SheetLayout& layout, std::
     return averaged;
 }
 
-MergedIcon merge_icon(const SheetLayout& player_layout, std::string_view player_sheet,
+MergedIcon merge_icon(const SheetLayout& player_layout, std::string player_sheet,
                       const SheetLayout& package_layout, std::string_view package_sheet, const IconCells& cells)
 {
     const std::vector<PixelRect> rects = cells_on_levels(player_layout, cells);
-    MergedIcon merged{std::string(player_sheet),
-                      std::string(player_sheet.substr(0, SHEET_HEADER_SIZE)) + units_bytes(player_layout, player_sheet, rects)};
+    std::string kept = player_sheet.substr(0, SHEET_HEADER_SIZE) + units_bytes(player_layout, player_sheet, rects);
+    MergedIcon merged{std::move(player_sheet), std::move(kept)};
     const bool same_blocks = package_layout.encoding == player_layout.encoding &&
                              package_layout.width == player_layout.width && package_layout.height == player_layout.height;
     write_pixels(player_layout, merged.sheet, 0, rects[0], read_pixels(package_layout, package_sheet, 0, rects[0]),

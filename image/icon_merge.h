@@ -19,8 +19,9 @@ struct MergedIcon {
 
 // The package's pixels of the cells written into the player's sheet, which keeps its encoding, size,
 // header and every byte outside the units of the cells; the levels below the first are recomputed
-// (2 x 2 averages) for the cells' area only. The cells must lie on both sheets.
-MergedIcon merge_icon(const SheetLayout& player_layout, std::string_view player_sheet,
+// (2 x 2 averages) for the cells' area only. The cells must lie on both sheets. The player's sheet is
+// changed where it lies (given by value: a caller done with it moves it in).
+MergedIcon merge_icon(const SheetLayout& player_layout, std::string player_sheet,
                       const SheetLayout& package_layout, std::string_view package_sheet, const IconCells& cells);
 
 // The sheet without the item whose cells a merge kept kept of: each unit that still holds what the

@@ -21,9 +21,10 @@ std::optional<FileFailure> decide_icon_sheet(GameFiles& game, const FoodItem& it
                                              IconSheetWay& way)
 {
     way = {};
+    // The header first: a package's sheet that is no sheet is copied as it is, never held in memory.
+    if (!read_sheet_layout(package_sheet.text(SHEET_HEADER_SIZE), package_sheet.size())) return std::nullopt;
     const std::string package_bytes = package_sheet.text();
     const std::optional<SheetLayout> package_layout = read_sheet_layout(package_bytes);
-    if (!package_layout) return std::nullopt;
     const IconCells cells = icon_cells_of(item);
     if (!cells_on_sheet(*package_layout, cells)) {
         way.refusal = outside_refusal(cells, "the package's", *package_layout);
@@ -43,7 +44,7 @@ std::optional<FileFailure> decide_icon_sheet(GameFiles& game, const FoodItem& it
     }
     IconSheetMerge& merge = way.merge.emplace();
     merge.cells = cells;
-    merge.merged = merge_icon(*player_layout, player_bytes, *package_layout, package_bytes, cells);
     if (source.kind == GameFileSource::archive) merge.archived_sha256 = sha256_hex(player_bytes);
+    merge.merged = merge_icon(*player_layout, std::move(player_bytes), *package_layout, package_bytes, cells);
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times Cook and Install against the floor measured in the same run, and Install's peak memory; then
 # the game's archives: archive extract of a 256 MiB archive against its floor, with peak memory; and
-# Check Game of a generated configuration (about 800 files, 5 MB) against reading its files once.
+# Check Game of a generated configuration (about 800 files, 5 MB) against reading its files once; the
+# icon merge into a 4096 x 4096 DXT5 sheet against reading both sheets and writing one, and decoding
+# such a sheet against libsquish.
 #   Cook floor:    each file Cook touches read once and written once through a temporary and a rename,
 #                  the temporary and the folder flushed to the disk as a commit does (the floor
 #                  without the flushes is timed too: their cost).
@@ -23,8 +25,9 @@ RUNS="${RUNS:-7}"
 ONLY="${ONLY:-}"
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DSIMMERLOK_SANITIZE=OFF >/dev/null
-cmake --build "$BUILD" -j 2 --target simmerlok_bench >/dev/null
+cmake --build "$BUILD" -j 2 --target simmerlok_bench simmerlok_sheet_bench >/dev/null
 TOOL="$BUILD/tests/bench/simmerlok_bench"
+SHEET_TOOL="$BUILD/tests/bench/simmerlok_sheet_bench"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -53,6 +56,9 @@ for mib in 1 16 64; do
   # The attachment bytes alone, for cp.
   head -c $((mib * 1048576)) /dev/urandom >"$WORK/attachment-$mib.bin"
 done
+# 64 MiB in three attachments (model 16, HUD model 16, sheet 32), for the installer under Wine.
+"$TOOL" make-package "$WORK/bench-three.zpk" 16 16 32
+head -c $((32 * 1048576)) /dev/urandom >"$WORK/attachment-32.bin"
 
 # LZO1X text and stored random bytes, 8 MiB files: the largest file is 8 MiB.
 ARCHIVE_MIB=256
@@ -63,6 +69,8 @@ if [ "$ONLY" != install ]; then
   for tier in vanilla modpack; do
     "$TOOL" make-archived-game "$WORK/pristine-archived-$tier" "$ROOT/editor/stock" "$tier"
   done
+  "$SHEET_TOOL" make-sheet "$WORK/player-4096.dds" 4096 1
+  "$SHEET_TOOL" make-sheet "$WORK/package-4096.dds" 4096 2
 fi
 
 declare -A samples
@@ -131,6 +139,11 @@ for run in $(seq "$RUNS"); do
     peak=$("$TOOL" extract "$WORK/bench.db0" "$WORK/extract")
     add extract-peak "$(echo "scale=1; ($peak - $LARGEST_FILE) / 1048576" | bc)"
   fi
+  # The sheet tool times its own work from inside the process.
+  add merge "$("$SHEET_TOOL" merge "$WORK/player-4096.dds" "$WORK/package-4096.dds" "$WORK/merged.dds")"
+  add merge-floor "$("$SHEET_TOOL" merge-floor "$WORK/player-4096.dds" "$WORK/package-4096.dds" "$WORK/merged.dds")"
+  add decode "$("$SHEET_TOOL" decode "$WORK/player-4096.dds" ours)"
+  add decode-libsquish "$(OMP_NUM_THREADS=1 "$SHEET_TOOL" decode "$WORK/player-4096.dds" libsquish)"
 done
 rm -rf "$WORK/extract"
 
@@ -170,6 +183,11 @@ if [ "$ONLY" != install ]; then
   printf 'Check Game %s files, %s bytes  %.4f s   floor (read once) %.4f s   ratio %sx\n' \
     "$(find "$WORK/configuration" -type f | wc -l)" "$(du -sb "$WORK/configuration" | cut -f1)" "$c" "$f" "$(ratio "$c" "$f")"
   echo "Goals: Check Game <= 3x reading its files once"
+  m=$(med merge); f=$(med merge-floor); d=$(med decode); q=$(med decode-libsquish)
+  printf 'Icon merge into a 4096 x 4096 DXT5 sheet  %.4f s   floor (both read, one written and flushed) %.4f s   ratio %sx\n' \
+    "$m" "$f" "$(ratio "$m" "$f")"
+  printf 'Decoding a 4096 x 4096 DXT5 sheet  %.4f s   libsquish (one thread) %.4f s   ratio %sx\n' "$d" "$q" "$(ratio "$d" "$q")"
+  echo "Goals: the merge <= 1.3x its floor; decoding <= 1.5x libsquish"
 fi
 
 WINDOWS_BUILD="${WINDOWS_BUILD:-$ROOT/build/windows}"

@@ -22,22 +22,31 @@ fresh_game() {
   cp -r "$WORK/pristine-vanilla" "$WORK/wine-game"
 }
 
-for mib in 1 16 64; do
-  mkdir -p "$WORK/wine-$mib"
-  cp "$WINDOWS_BUILD/installer/simmerlok_installer.exe" "$WORK/wine-$mib/bench.exe"
-  cp "$WORK/bench-$mib.zpk" "$WORK/wine-$mib/bench.zpk"
+# Packages: 1, 16 and 64 MiB in one model; "three": 64 MiB in three attachments (16 + 16 + 32).
+SHAPES=(1 16 64 three)
+for shape in "${SHAPES[@]}"; do
+  mkdir -p "$WORK/wine-$shape"
+  cp "$WINDOWS_BUILD/installer/simmerlok_installer.exe" "$WORK/wine-$shape/bench.exe"
+  cp "$WORK/bench-$shape.zpk" "$WORK/wine-$shape/bench.zpk"
 done
+# The attachment files of a shape, for the floor.
+attachments_of() { if [ "$1" = three ]; then echo 16 16 32; else echo "$1"; fi; }
+label_of() { if [ "$1" = three ]; then echo "64 MiB in three attachments"; else echo "$1 MiB"; fi; }
 
 declare -A samples
 add() { samples[$1]+="$2"$'\n'; }
 med() { printf '%s' "${samples[$1]}" | median; }
 for run in $(seq "$RUNS"); do
-  for mib in 1 16 64; do
+  for shape in "${SHAPES[@]}"; do
     fresh_game
-    read -r seconds idle peak < <(helper install "$WORK/wine-$mib/bench.exe" "$WORK/wine-$mib" "$WORK/wine-game")
-    add "install-$mib" "$seconds"; add "idle-$mib" "$idle"; add "peak-$mib" "$peak"
-    read -r copy hash < <(helper floor "$WORK/attachment-$mib.bin" "$WORK/wine-copy.bin")
-    add "copy-$mib" "$copy"; add "hash-$mib" "$hash"
+    read -r seconds idle peak < <(helper install "$WORK/wine-$shape/bench.exe" "$WORK/wine-$shape" "$WORK/wine-game")
+    add "install-$shape" "$seconds"; add "idle-$shape" "$idle"; add "peak-$shape" "$peak"
+    copy=0; hash=0; n=0
+    for mib in $(attachments_of "$shape"); do
+      read -r c h < <(helper floor "$WORK/attachment-$mib.bin" "$WORK/wine-copy-$n.bin")
+      copy=$(echo "$copy + $c" | bc); hash=$(echo "$hash + $h" | bc); n=$((n + 1))
+    done
+    add "copy-$shape" "$copy"; add "hash-$shape" "$hash"
   done
 done
 # The package's model replaces one of the same size, once.
@@ -50,12 +59,12 @@ mib_of() { echo "scale=1; $1 / 1048576" | bc; }
 # (peak - idle) / package size
 over_idle() { echo "scale=2; ($1 - $2) / $(stat -c %s "$WORK/bench-$3.zpk")" | bc; }
 echo "Under Wine ($(wine --version 2>/dev/null)): the real installer, click to result box; $RUNS runs, medians"
-for mib in 1 16 64; do
+for mib in "${SHAPES[@]}"; do
   i=$(med "install-$mib"); c=$(med "copy-$mib"); h=$(med "hash-$mib")
   floor=$(echo "$c + $h" | bc)
   idle=$(med "idle-$mib"); peak=$(med "peak-$mib")
-  printf 'Wine Install %2s MiB  %.4f s   floor %.4f s (CopyFile %.4f + CNG SHA-256 %.4f)   ratio %sx   peak %s MiB = idle %s MiB + %sx the package\n' \
-    "$mib" "$i" "$floor" "$c" "$h" "$(echo "scale=2; $i / $floor" | bc)" "$(mib_of "$peak")" "$(mib_of "$idle")" \
+  printf 'Wine Install %s  %.4f s   floor %.4f s (CopyFile %.4f + CNG SHA-256 %.4f)   ratio %sx   peak %s MiB = idle %s MiB + %sx the package\n' \
+    "$(label_of "$mib")" "$i" "$floor" "$c" "$h" "$(echo "scale=2; $i / $floor" | bc)" "$(mib_of "$peak")" "$(mib_of "$idle")" \
     "$(over_idle "$peak" "$idle" "$mib")"
 done
 printf 'Wine Install 64 MiB over a 64 MiB model: peak %s MiB = idle %s MiB + %sx the package\n' \

@@ -3,6 +3,8 @@
 //
 //   simmerlok_bench make-game <dir> <stock dir> vanilla|modpack   the six configuration files
 //   simmerlok_bench make-package <file> <MiB>                      a package with a model of that size
+//   simmerlok_bench make-package <file> <MiB> <MiB> <MiB>          ... with a model, a HUD model and a
+//                                                                  sheet (noise) of those sizes
 //   simmerlok_bench cook <game dir>                                Cook with traders
 //   simmerlok_bench install <game dir> <package file>              Install of the mapped package, as the
 //                                                                  installer and simmerlok-cli do it
@@ -130,15 +132,23 @@ static int make_game(const std::string& directory, const std::string& stock_dire
     return 0;
 }
 
-static int make_package(const std::string& path, size_t mebibytes)
+static std::string noise(size_t size, unsigned state)
 {
-    std::string model(mebibytes << 20, '\0');
-    unsigned state = 12345;
-    for (char& c : model) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
         state = state * 1103515245u + 12345u;
         c = static_cast<char>(state >> 24);
     }
-    const std::string hud_model(4096, 'h'), icon_sheet(65536, 'i');
+    return bytes;
+}
+
+// A model of the size given; a small HUD model and sheet, or ones of the sizes given (a sheet of
+// noise is no sheet: it replaces the player's whole, as a package's other files do).
+static int make_package(const std::string& path, size_t model_mebibytes, size_t hud_mebibytes = 0, size_t sheet_mebibytes = 0)
+{
+    const std::string model = noise(model_mebibytes << 20, 12345);
+    const std::string hud_model = hud_mebibytes ? noise(hud_mebibytes << 20, 777) : std::string(4096, 'h');
+    const std::string icon_sheet = sheet_mebibytes ? noise(sheet_mebibytes << 20, 999) : std::string(65536, 'i');
     std::string package = build_package(bench_item(), "bench", "none", "bench", {&model, &hud_model, &icon_sheet});
     scramble_package(package);
     return replace_file(path, package) ? 0 : fail("cannot write " + path);
@@ -403,6 +413,8 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "make-game" && argc == 5) return make_game(argv[2], argv[3], argv[4]);
     if (command == "make-package" && argc == 4) return make_package(argv[2], std::stoul(argv[3]));
+    if (command == "make-package" && argc == 6)
+        return make_package(argv[2], std::stoul(argv[3]), std::stoul(argv[4]), std::stoul(argv[5]));
     if (command == "cook" && argc == 3) {
         CommandOutcome outcome = cook_item_into_game(argv[2], bench_item(), true);
         return outcome.succeeded() ? 0 : fail(outcome.message);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!rect_on_level(*layout, level, rects[level])) std::abort();
             read_pixels(*layout, sheet, level, rects[level]);
         }
-    const MergedIcon merged = merge_icon(*layout, sheet, *layout, sheet, cells);
+    const MergedIcon merged = merge_icon(*layout, std::string(sheet), *layout, sheet, cells);
     if (merged.sheet.size() != sheet.size()) std::abort();
     const std::optional<std::string> back = unmerge_icon(merged.sheet, merged.kept, cells, {});
     if (!back || *back != sheet) std::abort();
