@@ -82,7 +82,8 @@ const Command COMMANDS[] = {
      {0, {"--json"}, {"--game"}}, check_command},
     {"reset", "--yes [--game DIR]", "put the six game files back, as Reset Game Items",
      "Writes the six configuration files back from the game's own copies Simmerlok kept (else the\n"
-     "copies it carries) and forgets every item record. Without --yes nothing is done (exit status 2).\n",
+     "copies it carries) and forgets every item record; what they held is kept for put-back. Without\n"
+     "--yes nothing is done (exit status 2).\n",
      {0, {"--yes"}, {"--game"}}, reset_command},
     {"archive list", "ARCHIVE [--json]", "list the files inside one of the game's archives (gamedata.db*)",
      "One line per file in the archive's table order: its name as the archive stores it (backslashes,\n"
@@ -115,8 +116,13 @@ const Command COMMANDS[] = {
      {0, {"--json"}, {"--game"}}, game_command},
     {"delete-local", "--yes [--game DIR]", "delete the six game files, as Delete Local Content",
      "Deletes the six configuration files and every item record; the game then reads its own packed\n"
-     "files. Without --yes nothing is done (exit status 2).\n",
+     "files. What they held is kept for put-back. Without --yes nothing is done (exit status 2).\n",
      {0, {"--yes"}, {"--game"}}, delete_local_command},
+    {"put-back", "[--game DIR]", "undo the last reset, delete-local or put-back",
+     "Puts the six configuration files and the item records back as they were before the last reset,\n"
+     "delete-local or put-back, from the copy that command kept, all or nothing. What stands now is\n"
+     "kept in turn, so a second put-back undoes the first. Exit status 1 when nothing was kept.\n",
+     {0, {}, {"--game"}}, put_back_command},
 };
 
 void print_tool_help(std::ostream& out)

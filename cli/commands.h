@@ -24,6 +24,7 @@ int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err
 int item_from_game_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int check_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int put_back_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int delete_local_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int archive_list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int archive_extract_command(const CommandLine& line, std::ostream& out, std::ostream& err);

@@ -1,9 +1,10 @@
 // The commands over what Simmerlok keeps in a game: its item records (list, remove, item-from-game)
-// and the six configuration files (reset, delete-local). Each is one all-or-nothing commit in the core.
+// and the six configuration files (reset, delete-local, put-back). Each is one all-or-nothing commit in the core.
 #include "cli.h"
 #include "commands.h"
 #include "game_discovery.h"
 
+#include "commands/put_back_command.h"
 #include "commands/recovery_commands.h"
 #include "commands/remove_command.h"
 #include "gamedata/game_directory.h"
@@ -109,4 +110,11 @@ int delete_local_command(const CommandLine& line, std::ostream& out, std::ostrea
     const std::optional<std::string> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(delete_stock_files(*game_directory), out, err);
+}
+
+int put_back_command(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (!game_directory) return EXIT_REFUSED;
+    return finish(put_back_kept_files(*game_directory), out, err);
 }

@@ -2,6 +2,8 @@
 
 #include "commands/command_lock.h"
 #include "commands/game_for_change.h"
+#include "commands/put_back_command.h"
+#include "gamedata/kept_sets.h"
 #include "gamedata/item_store.h"
 #include "gamedata/stand_in_guard.h"
 #include "gamedata/stock_files.h"
@@ -73,6 +75,8 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_RESET)) return *stop;
         return reset_stock_files(game_directory);
     }
+    if (std::optional<CommandOutcome> stop = keep_files_before(game_directory, game.language, KEPT_BEFORE_RESET, NOT_RESET))
+        return *stop;
 
     // Each file from the game's own copy the store kept, else the archives' copy, else the embedded one
     // (which the guard above allows only where it is no real game, and which is English only).
@@ -112,9 +116,13 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
 
 CommandOutcome delete_stock_files(const std::string& game_directory)
 {
+    static const char* const NOT_DELETED = "The local content was not deleted";
     GameForChange game;
-    if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, "The local content was not deleted", game))
-        return *stop;
+    if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_DELETED, game)) return *stop;
+    // Without \gamedata there is nothing to delete, nor to keep.
+    if (game.lock.held())
+        if (std::optional<CommandOutcome> stop = keep_files_before(game_directory, game.language, KEPT_BEFORE_DELETION, NOT_DELETED))
+            return *stop;
 
     FilesNotDone not_done;
     for (const StockFile& file : stock_files(game.language)) {

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Both first keep the six files and the item records as they stand, as one set Put Back can restore
+// (put_back_command.h), and stop when they cannot.
+
 // Reset Game Items: writes each of the six files, each in a commit of its own, from the game's own
 // copy the store keeps (\gamedata\simmerlok\originals), else from the embedded copy, over whatever
 // is there (read-only files too). Once all six are done it takes away every item record, since the
