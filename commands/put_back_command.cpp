@@ -26,13 +26,14 @@ std::optional<std::string> put_back_question(const std::string& game_directory)
 }
 
 std::optional<CommandOutcome> keep_files_before(const std::string& game_directory, const std::string& language,
-                                                const char* what, const char* not_done)
+                                                const char* what, const char* not_done,
+                                                std::vector<FileFailure>& unkept)
 {
     std::vector<std::string> paths;
     for (const StockFile& file : stock_files(language)) paths.push_back(file.relative_path);
     KeptSet set;
     FilePlan plan;
-    std::optional<FileFailure> failure = read_current_set(game_directory, paths, what, set);
+    std::optional<FileFailure> failure = read_current_set(game_directory, paths, what, set, &unkept);
     if (failure) return not_written(not_done, *failure);
     if (!(failure = plan_kept_set(plan, game_directory, set))) failure = commit_plan(game_directory, plan);
     if (failure) return not_written(not_done, *failure);

@@ -51,6 +51,18 @@ struct FilesNotDone {
     }
 };
 
+// Whether path is one of the files that could not be kept, which a Reset or Delete then leaves as it
+// is and names with the reason it could not be read.
+bool left_unkept(FilesNotDone& not_done, const std::vector<FileFailure>& unkept, const std::string& path, const char* verb)
+{
+    for (const FileFailure& failure : unkept)
+        if (failure.path == path) {
+            not_done.add(FileFailure{failure.path, failure.error}, verb);
+            return true;
+        }
+    return false;
+}
+
 // The records go only once all six files are done: until then they still name what stands in the
 // files that resisted, and the next Reset or Delete takes them away.
 void take_records_away(FilesNotDone& not_done, const std::string& game_directory)
@@ -75,7 +87,9 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_RESET)) return *stop;
         return reset_stock_files(game_directory);
     }
-    if (std::optional<CommandOutcome> stop = keep_files_before(game_directory, game.language, KEPT_BEFORE_RESET, NOT_RESET))
+    std::vector<FileFailure> unkept;
+    if (std::optional<CommandOutcome> stop =
+            keep_files_before(game_directory, game.language, KEPT_BEFORE_RESET, NOT_RESET, unkept))
         return *stop;
 
     // Each file from the game's own copy the store kept, else the archives' copy, else the embedded one
@@ -83,7 +97,7 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
     FilesNotDone not_done;
     for (const StockFile& file : stock_files(game.language)) {
         std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "written");
-        if (!path) continue;
+        if (!path || left_unkept(not_done, unkept, *path, "written")) continue;
         std::optional<std::string> bytes = kept_original(game_directory, file.relative_path);
         if (!bytes) {
             GameFileSource source;
@@ -120,14 +134,16 @@ CommandOutcome delete_stock_files(const std::string& game_directory)
     GameForChange game;
     if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_DELETED, game)) return *stop;
     // Without \gamedata there is nothing to delete, nor to keep.
+    std::vector<FileFailure> unkept;
     if (game.lock.held())
-        if (std::optional<CommandOutcome> stop = keep_files_before(game_directory, game.language, KEPT_BEFORE_DELETION, NOT_DELETED))
+        if (std::optional<CommandOutcome> stop =
+                keep_files_before(game_directory, game.language, KEPT_BEFORE_DELETION, NOT_DELETED, unkept))
             return *stop;
 
     FilesNotDone not_done;
     for (const StockFile& file : stock_files(game.language)) {
         std::optional<std::string> path = not_done.path_of(game_directory, file.relative_path, "deleted");
-        if (!path) continue;
+        if (!path || left_unkept(not_done, unkept, *path, "deleted")) continue;
         if (directory_exists(*path)) continue;  // a directory of that name is not deleted
         FilePlan plan;
         plan_delete(plan, *path);

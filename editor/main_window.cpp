@@ -3,6 +3,7 @@
 #include "about_dialog.h"
 #include "auto_debug.h"
 #include "check_game.h"
+#include "commands/put_back_command.h"
 #include "commands/recovery_commands.h"
 #include "cook.h"
 #include "editor/logic/icon_table.h"
@@ -13,6 +14,7 @@
 #include "game_item_dialogs.h"
 #include "resource.h"
 #include "text_viewer.h"
+#include "win32ui/command_run.h"
 #include "win32ui/dialog_icons.h"
 #include "win32ui/escape_key.h"
 #include "win32ui/message_boxes.h"
@@ -30,6 +32,15 @@ void close_editor(HWND window)
 static bool confirmed(HWND window, const char* text)
 {
     return ask_ok_cancel(window, text, "Warning");
+}
+
+// Put Back names what it would restore and asks first; with nothing kept it says so.
+static void put_back(HWND window)
+{
+    const std::string game_directory = resolve_game_directory(window);
+    const std::optional<std::string> question = put_back_question(game_directory);
+    if (question && !ask_yes_no(window, question->c_str(), "Put Back")) return;
+    run_command(window, window, [&] { return put_back_kept_files(game_directory); });
 }
 
 // Reset and Delete say nothing when they are done; only a refusal or a failure is shown.
@@ -78,6 +89,9 @@ static void on_command(HWND window, int command)
     case IDM_DELETE_LOCAL_CONTENT:
         if (confirmed(window, "This will delete all of the local content relative to Item Modification."))
             show_failure(window, delete_stock_files(resolve_game_directory(window)));
+        break;
+    case IDM_PUT_BACK:
+        put_back(window);
         break;
     case IDM_REMOVE_ITEM:
         open_remove_item(window);

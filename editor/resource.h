@@ -49,6 +49,7 @@
 #define IDM_SAVE_ITEM_AS 32792
 #define IDM_CHECK_GAME 32793
 #define IDM_OPEN_FROM_GAME 32796
+#define IDM_PUT_BACK 32797
 
 // Cook Options (dialog 142). Its "Cook" button has id 2, so Escape cooks too.
 #define IDC_COOK_NOW 2

@@ -36,7 +36,8 @@ static void lay_out_viewer(HWND viewer, const char* title, const ViewerLayout& l
 // work area of window's screen.
 static void centre_within_screen(HWND viewer, HWND window, const ViewerLayout& layout)
 {
-    MONITORINFO screen = {sizeof screen};
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
     RECT over;
     if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &screen) || !GetWindowRect(window, &over))
         return;

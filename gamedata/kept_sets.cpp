@@ -27,7 +27,7 @@ static std::vector<unsigned> set_numbers(const std::string& game_directory)
 }
 
 std::optional<FileFailure> read_current_set(const std::string& game_directory, const std::vector<std::string>& relative_paths,
-                                            const char* what, KeptSet& set)
+                                            const char* what, KeptSet& set, std::vector<FileFailure>* unreadable)
 {
     set = {};
     set.what = what;
@@ -40,8 +40,13 @@ std::optional<FileFailure> read_current_set(const std::string& game_directory, c
         return std::nullopt;
     };
     for (const std::string& relative_path : relative_paths) {
-        KeptFile& file = set.files.emplace_back(KeptFile{relative_path, std::nullopt});
-        if (std::optional<FileFailure> failure = read(relative_path, file.bytes)) return failure;
+        KeptFile file{relative_path, std::nullopt};
+        if (std::optional<FileFailure> failure = read(relative_path, file.bytes)) {
+            if (!unreadable) return failure;
+            unreadable->push_back(*failure);
+            continue;
+        }
+        set.files.push_back(std::move(file));
     }
     if (std::optional<std::string> records = game_path(game_directory, RECORDS_DIRECTORY))
         for (const std::string& name : files_in_directory(*records)) {

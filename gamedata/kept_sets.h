@@ -37,10 +37,12 @@ struct KeptSet {
 };
 
 // The set of the game as it stands now: the files at relative_paths (missing ones as missing) and
-// every item record. A folder in a file's place counts as missing; a file that is there but cannot be
-// read fails: it would be lost.
+// every item record. A folder in a file's place counts as missing. A file that is there but cannot be
+// read fails, as it would be lost; with unreadable, such a file of relative_paths is left out of the
+// set and named there instead (the command then leaves it alone).
 std::optional<FileFailure> read_current_set(const std::string& game_directory, const std::vector<std::string>& relative_paths,
-                                            const char* what, KeptSet& set);
+                                            const char* what, KeptSet& set,
+                                            std::vector<FileFailure>* unreadable = nullptr);
 
 // Adds to plan the writing of set as the newest set of the game's store. A path too long fails.
 std::optional<FileFailure> plan_kept_set(FilePlan& plan, const std::string& game_directory, const KeptSet& set);

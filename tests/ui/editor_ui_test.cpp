@@ -505,6 +505,32 @@ TEST_F(editor_ui_test, delete_local_content_asks_first)
     EXPECT_TRUE(game.exists("\\gamedata\\config\\text\\eng"));
 }
 
+TEST_F(editor_ui_test, put_back_asks_naming_the_reset_and_brings_the_files_back)
+{
+    put_stock_files();
+    game.write(ITEMS, "changed by another mod");
+    start_editor();
+
+    choose_menu_item(main_window, IDM_PUT_BACK);
+    EXPECT_EQ(answer_message_box(editor, "Error"), "Nothing to put back: no reset or deletion of this game was kept.");
+
+    choose_menu_item(main_window, IDM_RESET_GAME_ITEMS);
+    answer_message_box(editor, "Warning", IDOK);
+    ASSERT_TRUE(wait_until([&] { return game.read(ITEMS) == stock_file("items.ltx"); }));
+
+    choose_menu_item(main_window, IDM_PUT_BACK);
+    const std::string question = answer_message_box(editor, "Put Back", IDNO);
+    EXPECT_EQ(question.find("Put the game's configuration files and item records back as they were before the last reset (20"), 0u)
+        << question;
+    EXPECT_EQ(game.read(ITEMS), stock_file("items.ltx"));
+
+    choose_menu_item(main_window, IDM_PUT_BACK);
+    answer_message_box(editor, "Put Back", IDYES);
+    const std::string done = answer_message_box(editor, "Success");
+    EXPECT_EQ(done.find("The game's files were put back as they were before the last reset (20"), 0u) << done;
+    EXPECT_EQ(game.read(ITEMS), "changed by another mod");
+}
+
 // Files another program holds open stay as they are and are named in one box; the others go.
 TEST_F(editor_ui_test, delete_local_content_names_each_file_it_could_not_delete)
 {
