@@ -28,6 +28,14 @@ std::optional<std::string> existing_game_directory(const CommandLine& line, std:
     return game_directory;
 }
 
+std::optional<std::string> game_directory_to_change(const CommandLine& line, std::ostream& err)
+{
+    std::optional<std::string> game_directory = existing_game_directory(line, err);
+    if (game_directory && game_is_busy(*game_directory))
+        err << WAITING_FOR_THE_GAME << std::flush;
+    return game_directory;
+}
+
 std::optional<std::string> not_a_game(const std::string& game_directory)
 {
     std::optional<std::string> refusal = game_directory_refusal(game_directory);
@@ -58,7 +66,7 @@ int list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 
 int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(remove_item_named(*game_directory, line.positional[0]), out, err);
 }
@@ -98,7 +106,7 @@ int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     if (!confirmed(line, "reset", "This will reset all Game Item Files back to their original state.", err))
         return EXIT_USAGE;
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(reset_stock_files(*game_directory), out, err);
 }
@@ -107,14 +115,14 @@ int delete_local_command(const CommandLine& line, std::ostream& out, std::ostrea
 {
     if (!confirmed(line, "delete-local", "This will delete all of the local content relative to Item Modification.", err))
         return EXIT_USAGE;
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(delete_stock_files(*game_directory), out, err);
 }
 
 int put_back_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(put_back_kept_files(*game_directory), out, err);
 }

@@ -29,3 +29,12 @@ void recover_unless_busy(const std::string& game_directory)
     FileError busy;
     if (lock_game(game_directory, LockWait::not_at_all, lock, busy)) recover_interrupted_commit(game_directory);
 }
+
+bool game_is_busy(const std::string& game_directory)
+{
+    const std::optional<std::string> lock_file = existing_game_path(game_directory, GAME_LOCK_FILE);
+    if (!lock_file || !path_exists(*lock_file)) return false;
+    FileLock lock;
+    FileError error;
+    return !try_lock_whole_file(*lock_file, lock, error) && error.fault == FileFault::in_use;
+}

@@ -27,6 +27,10 @@ bool lock_game(const std::string& game_directory, LockWait wait, FileLock& lock,
 // command was given it.
 std::string game_busy_message(const std::string& game_directory);
 
+// Whether another program holds the game's lock now (a lock file that is not there is held by none,
+// and is not made).
+bool game_is_busy(const std::string& game_directory);
+
 // Rolls back a commit that a killed process left, when there is one and no other program holds the
 // lock; otherwise does nothing, leaving it to the next command. For start-up and for the commands
 // that only look, which never wait.

@@ -678,7 +678,7 @@ TEST_F(cli_test, native_and_wine_programs_exclude_each_other)
                 " --traders --game " + unix_game + " 2>" + unix_file("err") + "; echo $? >" + unix_file("status") + "\"",
             [&] { return scratch.exists("\\status") && !scratch.read("\\status").empty(); }));
         EXPECT_EQ(scratch.read("\\status"), "1\n");
-        EXPECT_EQ(scratch.read("\\err"), game_busy_message(unix_game) + "\n");
+        EXPECT_EQ(scratch.read("\\err"), WAITING_FOR_THE_GAME + game_busy_message(unix_game) + "\n");
         expect_same_tree(game.tree(), before);
     }
     {
@@ -690,7 +690,7 @@ TEST_F(cli_test, native_and_wine_programs_exclude_each_other)
             [&] { return scratch.exists("\\held"); }));
         const CliRun run = cli({"cook", path("pie.item"), "--traders", "--game", game.path()});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, game_busy_message(game.path()) + "\n");
+        EXPECT_EQ(run.err, WAITING_FOR_THE_GAME + game_busy_message(game.path()) + "\n");
         expect_same_tree(game.tree(), before);
         FileLock after;  // the holder has ended before the game goes
         FileError error;
@@ -715,7 +715,7 @@ TEST_F(cli_test, a_command_waits_for_another_programs_lock_then_refuses_changing
         SCOPED_TRACE(arguments[0]);
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, game_busy_message(game.path()) + "\n");
+        EXPECT_EQ(run.err, WAITING_FOR_THE_GAME + game_busy_message(game.path()) + "\n");
         expect_same_tree(game.tree(), before);
     }
     EXPECT_EQ(wait_for_process(holder), 0);

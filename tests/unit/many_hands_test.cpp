@@ -3,6 +3,7 @@
 // of its work exactly once, every other one was refused with the lock's message and did nothing,
 // no journal is left, and the records stay true to the files (removing every item gives back the
 // game's own files byte for byte).
+#include "cli.h"
 #include "gamedata/game_lock.h"
 #include "gamedata/item_store.h"
 #include "gamedata/transaction.h"
@@ -13,6 +14,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -102,7 +104,10 @@ protected:
                 else in_game.insert(hand.name);
             } else {
                 EXPECT_EQ(status, 1);
-                EXPECT_EQ(err, game_busy_message(game.path()) + "\n");
+                // The line that says it waits comes when the lock was held as it started.
+                const bool said = err.rfind(WAITING_FOR_THE_GAME, 0) == 0;
+                const std::string waited = said ? err.substr(std::strlen(WAITING_FOR_THE_GAME)) : err;
+                EXPECT_EQ(waited, game_busy_message(game.path()) + "\n");
             }
         }
         for (const Hand& hand : hands) expect_in_game(hand.name, in_game.count(hand.name) != 0);
