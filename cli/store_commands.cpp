@@ -13,6 +13,8 @@
 #include "gamedata/item_store.h"
 #include "model/item_file.h"
 
+#include <sstream>
+
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err)
 {
     std::string message;
@@ -45,11 +47,29 @@ std::optional<std::string> not_a_game(const std::string& game_directory)
 
 namespace {
 
-// reset and delete-local change every item in the game at once: they run only when asked twice.
+// "a, b, c"
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// reset and delete-local change every item in the game at once: they run only when asked twice, and
+// the first time say what would go.
 bool confirmed(const CommandLine& line, const char* command, const char* what, std::ostream& err)
 {
     if (line.has("--yes")) return true;
     err << "simmerlok-cli " << command << ": " << what << " Give --yes to do it.\n";
+    std::ostringstream unheard;  // without a game there is nothing to list
+    if (const std::optional<std::string> game_directory = existing_game_directory(line, unheard)) {
+        const RecoveryLoss loss = what_recovery_takes(*game_directory);
+        if (!loss.our_items.empty()) err << "Items Simmerlok put in, which go: " << listed(loss.our_items) << "\n";
+        if (!loss.other_sections.empty())
+            err << "Sections of items.ltx that neither the game nor Simmerlok put there, which go: "
+                << listed(loss.other_sections) << "\n";
+        err << "A copy of the six files and the item records is kept first: simmerlok-cli put-back brings them back.\n";
+    }
     return false;
 }
 

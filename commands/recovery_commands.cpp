@@ -4,9 +4,11 @@
 #include "commands/game_for_change.h"
 #include "commands/put_back_command.h"
 #include "gamedata/kept_sets.h"
+#include "gamedata/item_section.h"
 #include "gamedata/item_store.h"
 #include "gamedata/stand_in_guard.h"
 #include "gamedata/stock_files.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <optional>
@@ -153,4 +155,34 @@ CommandOutcome delete_stock_files(const std::string& game_directory)
     take_records_away(not_done, game_directory);
     return not_done.outcome("Local content deleted.", "Some local content was not deleted:",
                             "The other files were deleted. Delete again once these can be deleted.");
+}
+
+RecoveryLoss what_recovery_takes(const std::string& game_directory)
+{
+    RecoveryLoss loss;
+    std::vector<std::string> our_ids;
+    for (const StoredRecord& stored : read_item_records(game_directory)) {
+        loss.our_items.push_back(stored.record.name);
+        our_ids.push_back(stored.record.id);
+    }
+    std::string now, own;
+    const std::optional<std::string> loose = existing_game_path(game_directory, ITEMS_LTX);
+    if (!loose || !read_file(*loose, now)) return loss;
+    if (std::optional<std::string> kept = kept_original(game_directory, ITEMS_LTX)) {
+        own = std::move(*kept);
+    } else {
+        GameFiles view = open_game_files(game_directory);
+        GameFileSource source;
+        if (!locate_game_file(view, ITEMS_LTX, source, false) && source.kind == GameFileSource::archive)
+            read_located_file(view, source, own);
+        else
+            for (const StockFile& file : stock_files(DEFAULT_LANGUAGE))
+                if (file.relative_path == ITEMS_LTX) read_stock_copy(file, own);
+    }
+    for (const std::string& name : ltx_section_names(now)) {
+        const bool ours = std::any_of(our_ids.begin(), our_ids.end(),
+                                      [&](const std::string& id) { return same_ignoring_ascii_case(id, name); });
+        if (!ours && !ltx_text_has_section(own, name)) loss.other_sections.push_back(name);
+    }
+    return loss;
 }

@@ -5,6 +5,7 @@
 #include "commands/command_outcome.h"
 
 #include <string>
+#include <vector>
 
 // Both first keep the six files and the item records as they stand, as one set Put Back can restore
 // (put_back_command.h), and stop when they cannot.
@@ -16,6 +17,15 @@
 // that attachments replaced stay in the store. Refused before anything is written when a stand-in
 // would go into a real game. A failure names each file that was not done and why.
 CommandOutcome reset_stock_files(const std::string& game_directory);
+
+// What a Reset or Delete would take away: the items Cook or Install put in (their names as typed),
+// and the sections of items.ltx that neither the game's own copy (kept in the store, else in its
+// archives, else the stock copy) nor our records hold, as written. Looks only; nothing is locked.
+struct RecoveryLoss {
+    std::vector<std::string> our_items;
+    std::vector<std::string> other_sections;
+};
+RecoveryLoss what_recovery_takes(const std::string& game_directory);
 
 // Delete Local Content: deletes those of the six files that exist (read-only ones too; a directory
 // of that name stays), each on its own, then, once all are gone, every item record. The directories

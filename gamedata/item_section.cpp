@@ -68,24 +68,42 @@ static std::string_view trim_blanks(std::string_view text)
 // A header whose name starts with another letter is passed over at once, and the "]" is looked for
 // byte by byte (find_first_of("\r\n") makes a search of its own for every byte): over the 40,000
 // headers of a large items.ltx that was most of Cook's time.
-size_t ltx_section_start(std::string_view text, const std::string& section_name)
+// Calls visit(line start, name) for each header whose name starts with first_letter (any, when 0) in
+// ASCII case, until visit returns true; gives that header's line start, else npos.
+template <typename Visit>
+static size_t find_header(std::string_view text, char first_letter, Visit visit)
 {
     for (size_t bracket = text.find('['); bracket != std::string_view::npos; bracket = text.find('[', bracket + 1)) {
         size_t line_start = bracket;
         while (line_start > 0 && (text[line_start - 1] == ' ' || text[line_start - 1] == '\t')) --line_start;
         if (line_start > 0 && text[line_start - 1] != '\r' && text[line_start - 1] != '\n') continue;
         const size_t name_start = std::min(text.find_first_not_of(" \t", bracket + 1), text.size());
-        if (!section_name.empty() &&
-            (name_start == text.size() || ascii_lower(text[name_start]) != ascii_lower(section_name[0])))
+        if (first_letter && (name_start == text.size() || ascii_lower(text[name_start]) != ascii_lower(first_letter)))
             continue;
         size_t closing = bracket + 1;
         while (closing < text.size() && text[closing] != ']' && text[closing] != '\r' && text[closing] != '\n')
             ++closing;
         if (closing < text.size() && text[closing] == ']' &&
-            same_ignoring_ascii_case(trim_blanks(text.substr(bracket + 1, closing - bracket - 1)), section_name))
+            visit(trim_blanks(text.substr(bracket + 1, closing - bracket - 1))))
             return line_start;
     }
     return std::string_view::npos;
+}
+
+size_t ltx_section_start(std::string_view text, const std::string& section_name)
+{
+    return find_header(text, section_name.empty() ? '\0' : section_name[0],
+                       [&](std::string_view name) { return same_ignoring_ascii_case(name, section_name); });
+}
+
+std::vector<std::string> ltx_section_names(std::string_view text)
+{
+    std::vector<std::string> names;
+    find_header(text, '\0', [&](std::string_view name) {
+        names.emplace_back(name);
+        return false;
+    });
+    return names;
 }
 
 bool ltx_text_has_section(std::string_view text, const std::string& section_name)

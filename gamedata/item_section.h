@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The block appended for one item: two empty lines, the banner, the section header, the fixed keys,
 // the property lines and the slot and HUD lines; every line ends with CR LF.
@@ -16,6 +17,9 @@ std::string item_section_text(const FoodItem& item);
 // "[", the name up to the first "]" with blanks around it ignored, compared without regard to ASCII
 // case; ":parents" or a comment may follow. npos when there is none.
 size_t ltx_section_start(std::string_view text, const std::string& section_name);
+
+// The names of every section header of the LTX text as written, in order (a name twice, twice).
+std::vector<std::string> ltx_section_names(std::string_view text);
 
 // True when the LTX text has such a section.
 bool ltx_text_has_section(std::string_view text, const std::string& section_name);

@@ -79,6 +79,24 @@ TEST_F(put_back_test, put_back_brings_deleted_files_back_and_takes_away_what_was
     EXPECT_FALSE(game.exists(BARMAN));
 }
 
+TEST_F(put_back_test, reset_and_delete_without_yes_say_what_would_go_and_change_nothing)
+{
+    const auto before = game.tree();
+    for (const char* command : {"reset", "delete-local"}) {
+        SCOPED_TRACE(command);
+        const CliRun asked = run({command});
+        EXPECT_EQ(asked.status, 2);
+        EXPECT_NE(asked.err.find("\nItems Simmerlok put in, which go: Pie\n"
+                                 "Sections of items.ltx that neither the game nor Simmerlok put there, which go: "
+                                 "other_mods_bread\n"
+                                 "A copy of the six files and the item records is kept first: simmerlok-cli put-back "
+                                 "brings them back.\n"),
+                  std::string::npos)
+            << asked.err;
+    }
+    expect_same_tree(game.tree(), before);
+}
+
 TEST_F(put_back_test, nothing_kept_is_refused_and_nothing_changes)
 {
     const auto before = game.tree();
