@@ -1,7 +1,7 @@
 #include "check/crash_log.h"
 
 #include "platform/ascii.h"
-#include "check/ltx_configuration.h"
+#include "gamedata/ltx_configuration.h"
 #include "gamedata/game_directory.h"
 #include "model/text_lines.h"
 #include "platform/os.h"

@@ -1,7 +1,7 @@
 #include "check/game_check.h"
 
 #include "platform/ascii.h"
-#include "check/ltx_configuration.h"
+#include "gamedata/ltx_configuration.h"
 #include "check/string_tables.h"
 #include "gamedata/file_failure.h"
 #include "gamedata/game_directory.h"

@@ -4,15 +4,14 @@
 #pragma once
 
 #include "check/crash_log.h"
-#include "check/finding.h"
-#include "check/game_file_reader.h"
+#include "gamedata/finding.h"
+#include "gamedata/game_file_reader.h"
 #include "gamedata/item_store.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-constexpr const char* SYSTEM_LTX = "\\gamedata\\config\\system.ltx";
 
 struct GameCheck {
     bool checked = false;   // false: the game could not be checked, failure says why

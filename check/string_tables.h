@@ -11,9 +11,9 @@
 // a file without one is read in the mode of the file before it.
 #pragma once
 
-#include "check/finding.h"
-#include "check/game_file_reader.h"
-#include "check/ltx_configuration.h"
+#include "gamedata/finding.h"
+#include "gamedata/game_file_reader.h"
+#include "gamedata/ltx_configuration.h"
 
 #include <string>
 #include <unordered_set>

@@ -103,6 +103,12 @@ const Command COMMANDS[] = {
      "DDS file --sheet or from the game's ui_icon_equipment.dds (loose, else its archives). Cells outside\n"
      "the sheet: exit status 1, nothing written.\n",
      {2, {}, {"--size", "--sheet", "--game", "--out"}}, icon_command},
+    {"icon-place", "WxH [--game DIR] [--json]", "the first free place for an icon of that size on the game's sheet",
+     "Prints the column and row of the first place of W x H cells (rows from the top, columns from the\n"
+     "left) on the game's ui_icon_equipment.dds that no item of the game's configuration (loaded from\n"
+     "config\\system.ltx as the game loads it) uses. Exit status 1 when there is none.\n"
+     "  --json   {\"column\": c, \"row\": r}\n",
+     {1, {"--json"}, {"--game"}}, icon_place_command},
     {"game-files", "[--game DIR] [--json]", "where the game reads each configuration file from",
      "One line per configuration file Simmerlok edits: its path under the game directory, a tab, and\n"
      "where the game reads it: loose, the archive that holds it (e.g. gamedata.db1), or missing.\n"

@@ -28,6 +28,7 @@ int put_back_command(const CommandLine& line, std::ostream& out, std::ostream& e
 int delete_local_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int archive_list_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int archive_extract_command(const CommandLine& line, std::ostream& out, std::ostream& err);
+int icon_place_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int icon_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 int game_files_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 

@@ -14,6 +14,7 @@ constexpr const char* TRADE_ECOLOG_LTX = "\\gamedata\\config\\misc\\trade_ecolog
 constexpr const char* TRADE_FREEDOM_LTX = "\\gamedata\\config\\misc\\trade_freedom.ltx";
 constexpr const char* TRADE_DOLG_LTX = "\\gamedata\\config\\misc\\trade_dolg.ltx";
 constexpr const char* MESHES_DIRECTORY = "\\gamedata\\meshes\\";
+constexpr const char* SYSTEM_LTX = "\\gamedata\\config\\system.ltx";  // the root of the game's configuration
 constexpr const char* ICON_SHEET_DDS = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
 
 // The language of a game that does not set one (game_language.h).

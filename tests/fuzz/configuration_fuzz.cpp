@@ -4,8 +4,8 @@
 //
 // Whatever the bytes, the loader ends (includes that lead back are not followed), knows each section
 // name once and each key once per section, and every finding points at a line that its file has.
-#include "check/finding.h"
-#include "check/ltx_configuration.h"
+#include "gamedata/finding.h"
+#include "gamedata/ltx_configuration.h"
 #include "check/string_tables.h"
 #include "fuzz_support.h"
 #include "model/text_lines.h"

@@ -1,4 +1,4 @@
-#include "check/ltx_configuration.h"
+#include "gamedata/ltx_configuration.h"
 
 #include "gamedata/ltx_line.h"
 #include "model/text_lines.h"

@@ -1,4 +1,4 @@
-#include "check/game_file_reader.h"
+#include "gamedata/game_file_reader.h"
 
 #include "gamedata/game_directory.h"
 #include "gamedata/game_files.h"

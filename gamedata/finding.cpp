@@ -1,4 +1,4 @@
-#include "check/finding.h"
+#include "gamedata/finding.h"
 
 #include <algorithm>
 

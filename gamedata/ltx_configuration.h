@@ -11,8 +11,8 @@
 // not earlier. Values keep their text as written; ltx_value gives what the engine makes of it.
 #pragma once
 
-#include "check/finding.h"
-#include "check/game_file_reader.h"
+#include "gamedata/finding.h"
+#include "gamedata/game_file_reader.h"
 
 #include <cstdint>
 #include <deque>
