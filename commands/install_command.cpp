@@ -36,7 +36,7 @@ std::optional<std::string> package_install_refusal(const FoundAttachments& found
 // Install, given what the archives gave a pass that found no \gamedata and so held no lock.
 static CommandOutcome install(const std::string& game_directory, PackageBytes package, ArchivedBytes read_unlocked)
 {
-    const FoodItem item = package_item(package);
+    FoodItem item = package_item(package);
     // Under the lock, and with an interrupted commit rolled back first: it may have set a
     // configuration file aside. The installer carries no stock files, and a partial loose file would
     // hide the game's own, so every file comes from where the game reads it: loose, else its archives.
@@ -64,6 +64,11 @@ static CommandOutcome install(const std::string& game_directory, PackageBytes pa
         if (std::optional<FileFailure> failure = decide_icon_sheet(game.view, item, *sheet, icon_sheet))
             return not_installed(*failure, "read");
     if (icon_sheet.refusal) return refused(*icon_sheet.refusal);
+    const bool icon_moved = icon_sheet.merge && icon_sheet.merge->moved;
+    if (icon_moved) {  // the item's section names the place its icon goes to
+        item.icon_x = std::to_string(icon_sheet.merge->cells.column);
+        item.icon_y = std::to_string(icon_sheet.merge->cells.row);
+    }
     if (!game.lock.held()) {  // no \gamedata yet: made now, to hold the lock while all is looked at again
         if (std::optional<CommandOutcome> stop = make_gamedata_for_lock(game_directory, NOT_INSTALLED)) return *stop;
         return install(game_directory, package, archived_bytes(files));
@@ -77,7 +82,9 @@ static CommandOutcome install(const std::string& game_directory, PackageBytes pa
                                {item, HOW_INSTALLED, true, &found, nullptr, icon_sheet.merge ? &*icon_sheet.merge : nullptr}))
         return not_installed(*failure);
     if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) return not_installed(*failure);
-    return completed("Installation Completed.");
+    if (!icon_moved) return completed("Installation Completed.");
+    return completed("Installation Completed.\nThe item's icon was placed at column " + item.icon_x + ", row " + item.icon_y +
+                     ": its own cells show another item in this game.");
 }
 
 CommandOutcome install_package_into_game(const std::string& game_directory, PackageBytes package)

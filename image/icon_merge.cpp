@@ -42,14 +42,17 @@ static std::vector<uint8_t> averaged_from_above(const SheetLayout& layout, std::
 }
 
 MergedIcon merge_icon(const SheetLayout& player_layout, std::string player_sheet,
-                      const SheetLayout& package_layout, std::string_view package_sheet, const IconCells& cells)
+                      const SheetLayout& package_layout, std::string_view package_sheet, const IconCells& cells,
+                      const std::optional<IconCells>& placed_at)
 {
-    const std::vector<PixelRect> rects = cells_on_levels(player_layout, cells);
+    const std::vector<PixelRect> rects = cells_on_levels(player_layout, placed_at.value_or(cells));
     std::string kept = player_sheet.substr(0, SHEET_HEADER_SIZE) + units_bytes(player_layout, player_sheet, rects);
     MergedIcon merged{std::move(player_sheet), std::move(kept)};
-    const bool same_blocks = package_layout.encoding == player_layout.encoding &&
-                             package_layout.width == player_layout.width && package_layout.height == player_layout.height;
-    write_pixels(player_layout, merged.sheet, 0, rects[0], read_pixels(package_layout, package_sheet, 0, rects[0]),
+    // The package's blocks go over as they are where they land in the same place of a sheet alike.
+    const bool same_blocks = package_layout.encoding == player_layout.encoding && package_layout.width == player_layout.width &&
+                             package_layout.height == player_layout.height && (!placed_at || *placed_at == cells);
+    write_pixels(player_layout, merged.sheet, 0, rects[0],
+                 read_pixels(package_layout, package_sheet, 0, cells_on_levels(package_layout, cells)[0]),
                  same_blocks ? &package_sheet : nullptr);
     for (size_t level = 1; level < rects.size(); ++level)
         if (rects[level].width > 0)

@@ -20,9 +20,11 @@ struct MergedIcon {
 // The package's pixels of the cells written into the player's sheet, which keeps its encoding, size,
 // header and every byte outside the units of the cells; the levels below the first are recomputed
 // (2 x 2 averages) for the cells' area only. The cells must lie on both sheets. The player's sheet is
-// changed where it lies (given by value: a caller done with it moves it in).
+// changed where it lies (given by value: a caller done with it moves it in). With placed_at, the
+// package's pixels of cells go to that place of the player's sheet instead (cells of the same size).
 MergedIcon merge_icon(const SheetLayout& player_layout, std::string player_sheet,
-                      const SheetLayout& package_layout, std::string_view package_sheet, const IconCells& cells);
+                      const SheetLayout& package_layout, std::string_view package_sheet, const IconCells& cells,
+                      const std::optional<IconCells>& placed_at = std::nullopt);
 
 // The sheet without the item whose cells a merge kept kept of: each unit that still holds what the
 // merge wrote gets the player's bytes back; a block changed since (another item's cells share it)

@@ -1,6 +1,7 @@
 #include "package/icon_sheet_merge.h"
 
 #include "gamedata/game_directory.h"
+#include "gamedata/used_icon_cells.h"
 #include "platform/sha256.h"
 
 IconCells icon_cells_of(const FoodItem& item)
@@ -15,6 +16,32 @@ static std::string outside_refusal(const IconCells& cells, const char* whose, co
            std::to_string(cells.row) + ", " + std::to_string(cells.width) + " x " + std::to_string(cells.height) +
            " cells) lies outside " + whose + " icon sheet of " + std::to_string(sheet.width) + " x " +
            std::to_string(sheet.height) + " pixels. Nothing was changed.";
+}
+
+// The icon stays on its own cells unless the game's items use one of them; then it goes to the first
+// free place of its size, or, with none, the install is refused.
+static std::optional<FileFailure> place_clear_of_the_games_items(GameFiles& game, const SheetLayout& sheet,
+                                                                 IconSheetMerge& merge, IconSheetWay& way)
+{
+    std::optional<FileFailure> failure;
+    const GameFileReader files = game_file_reader(game.game_directory, failure);
+    const UsedIconCells used = used_icon_cells(files, sheet.width / CELL_PIXELS, sheet.height / CELL_PIXELS);
+    if (failure) return failure;
+    IconCells& cells = merge.cells;
+    bool clear = true;
+    for (uint32_t row = cells.row; row < cells.row + cells.height && clear; ++row)
+        for (uint32_t column = cells.column; column < cells.column + cells.width && clear; ++column)
+            clear = used.user(column, row) == nullptr;
+    if (clear) return std::nullopt;
+    const std::optional<std::pair<uint32_t, uint32_t>> place = first_free_place(used, cells.width, cells.height);
+    if (!place) {
+        way.refusal = "The item was not installed: no free place of " + std::to_string(cells.width) + " x " +
+                      std::to_string(cells.height) + " cells is left on the game's icon sheet. Nothing was changed.";
+        return std::nullopt;
+    }
+    cells.column = place->first, cells.row = place->second;
+    merge.moved = true;
+    return std::nullopt;
 }
 
 std::optional<FileFailure> decide_icon_sheet(GameFiles& game, const FoodItem& item, PackageBytes package_sheet,
@@ -42,9 +69,13 @@ std::optional<FileFailure> decide_icon_sheet(GameFiles& game, const FoodItem& it
         way.refusal = outside_refusal(cells, "the game's", *player_layout);
         return std::nullopt;
     }
-    IconSheetMerge& merge = way.merge.emplace();
+    IconSheetMerge merge;
     merge.cells = cells;
+    if (std::optional<FileFailure> failure = place_clear_of_the_games_items(game, *player_layout, merge, way))
+        return failure;
+    if (way.refusal) return std::nullopt;
     if (source.kind == GameFileSource::archive) merge.archived_sha256 = sha256_hex(player_bytes);
-    merge.merged = merge_icon(*player_layout, std::move(player_bytes), *package_layout, package_bytes, cells);
+    merge.merged = merge_icon(*player_layout, std::move(player_bytes), *package_layout, package_bytes, cells, merge.cells);
+    way.merge = std::move(merge);
     return std::nullopt;
 }

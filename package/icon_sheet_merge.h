@@ -13,7 +13,8 @@
 #include <string>
 
 struct IconSheetMerge {
-    IconCells cells;
+    IconCells cells;  // where the icon goes on the player's sheet
+    bool moved = false;  // not the item's own cells: those show another item of the game
     MergedIcon merged;
     // The game read its sheet from an archive (no loose sheet stood): that sheet's SHA-256, so that
     // Remove can tell when the loose sheet it leaves is the archive's again.
@@ -28,7 +29,9 @@ struct IconSheetWay {
 // The item's icon cells: inv_grid_x, inv_grid_y, inv_grid_width and inv_grid_height as the game reads them.
 IconCells icon_cells_of(const FoodItem& item);
 
-// Decides for the package's sheet. A failure when the game's sheet is there but cannot be read (the
-// loose file, or the archive that holds it).
+// Decides for the package's sheet. When both sheets can be read and the item's cells are used by the
+// game's configuration (used_icon_cells), the icon goes to the first free place of its size instead
+// (refused when there is none). A failure when the game's sheet or configuration is there but cannot
+// be read (the loose file, or the archive that holds it).
 std::optional<FileFailure> decide_icon_sheet(GameFiles& game, const FoodItem& item, PackageBytes package_sheet,
                                              IconSheetWay& way);

@@ -194,6 +194,47 @@ TEST_F(icon_install_test, a_new_icon_goes_into_free_cells_of_a_sheet_the_size_th
     EXPECT_EQ(game.read(SHEET), shipped);
 }
 
+TEST_F(icon_install_test, an_icon_on_cells_the_game_uses_goes_to_the_first_free_place)
+{
+    game.write(SHEET, player);
+    game.write(SYSTEM_LTX, "#include \"misc\\items.ltx\"\r\n");  // the stock bread shows at column 10, row 9
+    const IconCells own{10, 9, 2, 1}, free{0, 0, 2, 1};
+    const ProgramRun run = program("install " + write_package(item_with_icon("Pie", own), package_sheet));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(message(run.out), "Installation Completed.\nThe item's icon was placed at column 0, row 0: its own cells "
+                                "show another item in this game.\n");
+    const std::string items = game.read(ITEMS_LTX);
+    EXPECT_NE(items.find("[pie]"), std::string::npos);
+    EXPECT_NE(items.find("inv_grid_x = 0\r\ninv_grid_y = 0\r\n"), std::string::npos);
+    const std::string merged = game.read(SHEET);
+    expect_only_cells_changed(player, merged, {free});
+    EXPECT_LE(largest_difference(read_pixels(layout_of(merged), merged, 0, cells_on_levels(layout_of(player), free)[0]),
+                                 read_pixels(layout_of(package_sheet), package_sheet, 0,
+                                             cells_on_levels(layout_of(package_sheet), own)[0])),
+              24);
+    remove("Pie");
+    EXPECT_EQ(game.read(SHEET), player);
+
+    // A package without a sheet keeps its cells: they were chosen for the sheet the player has.
+    const ProgramRun without_sheet = program("install " + write_package(item_with_icon("Cake", own), ""));
+    EXPECT_EQ(message(without_sheet.out), "Installation Completed.\n");
+    EXPECT_NE(game.read(ITEMS_LTX).find("inv_grid_x = 10\r\ninv_grid_y = 9\r\n"), std::string::npos);
+}
+
+TEST_F(icon_install_test, no_free_place_left_is_refused_and_nothing_changes)
+{
+    game.write(SHEET, sheet_file("small_dxt5.dds"));  // 5 x 5 cells, all of them used
+    game.write(SYSTEM_LTX, "#include \"misc\\items.ltx\"\r\n#include \"misc\\wall.ltx\"\r\n");
+    game.write("\\gamedata\\config\\misc\\wall.ltx",
+               "[wall]\r\ninv_grid_x = 0\r\ninv_grid_y = 0\r\ninv_grid_width = 5\r\ninv_grid_height = 5\r\n");
+    const auto before = game.tree();
+    const ProgramRun run = program("install " + write_package(item_with_icon("Pie", {1, 1, 1, 1}), package_sheet));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(message(run.err),
+              "The item was not installed: no free place of 1 x 1 cells is left on the game's icon sheet. Nothing was changed.\n");
+    expect_same_tree(game.tree(), before);
+}
+
 // The PNG's pixels, decoded by stb_image.
 std::vector<uint8_t> png_pixels(const std::string& png, int& width, int& height)
 {
