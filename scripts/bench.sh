@@ -95,6 +95,7 @@ for run in $(seq "$RUNS"); do
   if [ "$ONLY" != install ]; then
     add "check" "$(elapsed "$TOOL" check "$WORK/configuration")"
     add "read-tree" "$(elapsed "$TOOL" read-tree "$WORK/configuration")"
+    add "icon-place" "$("$TOOL" icon-place "$WORK/configuration")"
   fi
   for mib in 1 16 64; do
     fresh_game vanilla
@@ -183,6 +184,8 @@ if [ "$ONLY" != install ]; then
   printf 'Check Game %s files, %s bytes  %.4f s   floor (read once) %.4f s   ratio %sx\n' \
     "$(find "$WORK/configuration" -type f | wc -l)" "$(du -sb "$WORK/configuration" | cut -f1)" "$c" "$f" "$(ratio "$c" "$f")"
   echo "Goals: Check Game <= 3x reading its files once"
+  printf 'Used icon cells and the first free place, the same configuration  %.4f s (in the process)\n' "$(med icon-place)"
+  echo "Goal: within 50 ms"
   m=$(med merge); f=$(med merge-floor); d=$(med decode); q=$(med decode-libsquish)
   printf 'Icon merge into a 4096 x 4096 DXT5 sheet  %.4f s   floor (both read, one written and flushed) %.4f s   ratio %sx\n' \
     "$m" "$f" "$(ratio "$m" "$f")"

@@ -25,6 +25,9 @@
 //                                                                  <copy>, then <file> read, hashed
 //                                                                  (SHA-256) and written to <copy>
 //                                                                  as the floor writes
+//   simmerlok_bench icon-place <game dir>                          the used icon cells of its configuration
+//                                                                  on a 2048 x 4096 sheet and the first free
+//                                                                  place of 2 x 1 cells; prints the seconds
 //   simmerlok_bench make-configuration <dir>                       a game configuration of about 800
 //                                                                  files and 5 MB, without a fault
 //   simmerlok_bench check <game dir>                               Check Game
@@ -40,6 +43,7 @@
 #include "commands/cook_command.h"
 #include "commands/install_command.h"
 #include "gamedata/game_directory.h"
+#include "gamedata/used_icon_cells.h"
 #include "package/package_format.h"
 #include "platform/os.h"
 #include "platform/sha256.h"
@@ -52,6 +56,7 @@
 #include <sys/resource.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -448,6 +453,14 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == "make-configuration" && argc == 3) return make_configuration(argv[2]);
+    if (command == "icon-place" && argc == 3) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<FileFailure> failure;
+        const UsedIconCells used = used_icon_cells(game_file_reader(argv[2], failure), 2048 / 50, 4096 / 50);
+        if (used.sections.empty() || !first_free_place(used, 2, 1)) return fail("no icon cells used, or no place");
+        std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return 0;
+    }
     if (command == "check" && argc == 3) {
         const GameCheck check = check_game(argv[2]);
         if (!check.checked || check.errors + check.warnings != 0) return fail(game_check_text(check, "\n"));
