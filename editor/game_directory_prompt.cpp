@@ -50,6 +50,11 @@ void prompt_game_directory(HWND owner)
     directory_chosen = true;
 }
 
+std::string known_game_directory()
+{
+    return directory_chosen ? game_directory : registry_game_directory();
+}
+
 std::string resolve_game_directory(HWND owner)
 {
     if (directory_chosen) return game_directory;

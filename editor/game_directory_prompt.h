@@ -11,5 +11,9 @@
 // run of the editor).
 std::string resolve_game_directory(HWND owner);
 
+// The game directory as far as it is known without asking: what the user typed, else the registry's
+// (empty when neither gives one). For what the editor shows by itself, which must never raise a box.
+std::string known_game_directory();
+
 // Shows the directory prompt over owner ("Set Directory"); from then on the registry is no longer read.
 void prompt_game_directory(HWND owner);

@@ -9,6 +9,7 @@
 #include "editor/logic/icon_table.h"
 #include "export_dialog.h"
 #include "game_directory_prompt.h"
+#include "icon_picture.h"
 #include "item_file_dialogs.h"
 #include "item_form.h"
 #include "game_item_dialogs.h"
@@ -107,6 +108,7 @@ static void on_command(HWND window, int command)
         break;
     case IDM_SET_DIRECTORY:
         prompt_game_directory(window);
+        update_icon_picture(window);  // the sheet of the game just given
         break;
     }
 }
@@ -119,10 +121,23 @@ INT_PTR CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         // Escape in the description field would post WM_CLOSE and lose the form.
         ignore_escape(GetDlgItem(window, IDC_FOOD_DESCRIPTION));
         fill_item_form(window);
+        update_icon_picture(window);
         return TRUE;
     case WM_COMMAND:
+        if (HIWORD(wparam) == EN_CHANGE) {
+            const int field = LOWORD(wparam);
+            if (field == IDC_GRID_WIDTH || field == IDC_GRID_HEIGHT || field == IDC_ICON_X || field == IDC_ICON_Y)
+                icon_fields_changed(window);
+            return TRUE;
+        }
         on_command(window, LOWORD(wparam));
         return TRUE;
+    case WM_TIMER:
+        if (wparam == ICON_PICTURE_TIMER) update_icon_picture(window);
+        return TRUE;
+    case WM_DESTROY:
+        forget_icon_picture(window);
+        break;
     case WM_CLOSE:  // the close box; Escape in the description field is kept from sending it
         close_editor(window);
         break;

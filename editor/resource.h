@@ -34,6 +34,7 @@
 #define IDC_GRID_HEIGHT 1015
 #define IDC_ICON_X 1016
 #define IDC_ICON_Y 1017
+#define IDC_ICON_PICTURE 1050
 #define IDC_COOK 1018
 
 // Menu commands of the main window ("Cook Food" and "Export Food" reuse the button ids).
