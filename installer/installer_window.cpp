@@ -4,11 +4,14 @@
 #include "gamedata/game_discovery.h"
 #include "install.h"
 #include "model/maker.h"
+#include "image/icon_picture.h"
+#include "package/icon_sheet_merge.h"
 #include "package/package_format.h"
 #include "resource.h"
 #include "win32ui/dialog_icons.h"
 #include "win32ui/dialog_text.h"
 #include "win32ui/message_boxes.h"
+#include "win32ui/static_picture.h"
 
 #include <shellapi.h>
 
@@ -21,6 +24,23 @@ std::string detect_game_directory()
     return PLACEHOLDER_GAME_DIRECTORY;
 }
 
+// The item's icon from the package's own sheet, as the game draws it; none when the package carries no
+// sheet that can be read or the item's cells are not on it.
+static void show_package_icon(HWND window, PackageBytes package)
+{
+    const std::optional<PackageBytes> sheet = find_attachments(package)[static_cast<size_t>(AttachmentKind::icon_sheet)];
+    if (!sheet || !read_sheet_layout(sheet->text(SHEET_HEADER_SIZE), sheet->size())) return;
+    const std::string bytes = sheet->text();
+    const std::optional<SheetLayout> layout = read_sheet_layout(bytes);
+    const IconCells cells = icon_cells_of(package_item(package));
+    if (!layout || !cells_on_sheet(*layout, cells)) return;
+    HWND control = GetDlgItem(window, IDC_ICON_PICTURE);
+    const SIZE size = static_picture_size(control);
+    const std::vector<uint8_t> picture =
+        icon_picture(*layout, bytes, cells, static_cast<uint32_t>(size.cx), static_cast<uint32_t>(size.cy));
+    show_static_picture(control, &picture);
+}
+
 void show_package_description(HWND window)
 {
     // Mapped, not read: the description needs only the package's first fields, and the idle
@@ -31,6 +51,7 @@ void show_package_description(HWND window)
         return;
     }
     SetDlgItemTextA(window, IDC_DESCRIPTION, package_description(stored_package(package.bytes())).c_str());
+    show_package_icon(window, stored_package(package.bytes()));
 }
 
 void close_installer(HWND window)

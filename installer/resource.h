@@ -12,6 +12,7 @@
 #define IDC_EXIT 1002
 #define IDC_BRAND 1003
 #define IDC_DESCRIPTION 1004
+#define IDC_ICON_PICTURE 1050
 
 #ifndef IDC_STATIC
 #define IDC_STATIC -1

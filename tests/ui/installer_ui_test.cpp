@@ -208,6 +208,7 @@ TEST_F(installer_ui_test, shows_the_registry_directory_and_the_package_descripti
         EXPECT_EQ(control_text(window, IDC_GAME_DIRECTORY), game.path());
         EXPECT_EQ(control_text(window, IDC_DESCRIPTION), row.description);
         EXPECT_EQ(control_text(window, IDC_BRAND), "Orvandel");
+        EXPECT_EQ(SendDlgItemMessageA(window, IDC_ICON_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "a package without a sheet";
 
         // Escape arrives as command 2, the directory field's id, and does nothing.
         press_escape(window);
@@ -262,6 +263,7 @@ TEST_F(installer_ui_test, an_icon_goes_into_the_players_sheet_cell_by_cell)
     export_pair(item, "Vasya", "www.example.org/bun", attachments);
     start_installer();
     wait_for_installer_window();
+    EXPECT_NE(SendDlgItemMessageA(window, IDC_ICON_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "no icon shown";
 
     EXPECT_EQ(install("Success"), "Installation Completed.");
     const std::string merged = game.read(ICON_SHEET);
