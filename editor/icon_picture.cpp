@@ -16,30 +16,21 @@ namespace {
 constexpr UINT PAUSE_MILLISECONDS = 200;
 constexpr const char* SHEET_PROPERTY = "simmerlok.icon_sheet";
 
-// The game's sheet as last read, kept by the main window: read again only when the game directory
-// or the loose sheet's time or size changes.
-struct KeptSheet {
-    std::string game_directory;
-    int64_t written = 0;
-    uint64_t size = 0;
-    std::string bytes;
-    std::optional<SheetLayout> layout;
-};
-
-KeptSheet& kept_sheet(HWND window)
+GameSheet& kept_sheet(HWND window)
 {
-    auto* kept = static_cast<KeptSheet*>(GetPropA(window, SHEET_PROPERTY));
+    auto* kept = static_cast<GameSheet*>(GetPropA(window, SHEET_PROPERTY));
     if (!kept) {
-        kept = new KeptSheet;
+        kept = new GameSheet;
         SetPropA(window, SHEET_PROPERTY, kept);
     }
     return *kept;
 }
 
-// The game's sheet (loose, else its archives), or nothing when there is no readable one.
-const KeptSheet* game_sheet(HWND window)
+}  // namespace
+
+const GameSheet* kept_game_sheet(HWND window)
 {
-    KeptSheet& kept = kept_sheet(window);
+    GameSheet& kept = kept_sheet(window);
     const std::string game_directory = known_game_directory();
     if (game_directory.empty()) return nullptr;
     int64_t written = 0;
@@ -61,15 +52,12 @@ const KeptSheet* game_sheet(HWND window)
     return kept.layout ? &kept : nullptr;
 }
 
-// A field's whole number; nothing when it is empty or not one.
-std::optional<uint32_t> field_number(HWND window, int id)
+std::optional<uint32_t> icon_field(HWND window, int id)
 {
     const std::string text = dialog_item_text(window, id, 16);
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     return static_cast<uint32_t>(std::stoul(text));
 }
-
-}  // namespace
 
 void icon_fields_changed(HWND window)
 {
@@ -80,9 +68,9 @@ void update_icon_picture(HWND window)
 {
     KillTimer(window, ICON_PICTURE_TIMER);
     HWND control = GetDlgItem(window, IDC_ICON_PICTURE);
-    const std::optional<uint32_t> column = field_number(window, IDC_ICON_X), row = field_number(window, IDC_ICON_Y),
-                                  width = field_number(window, IDC_GRID_WIDTH), height = field_number(window, IDC_GRID_HEIGHT);
-    const KeptSheet* sheet = column && row && width && height ? game_sheet(window) : nullptr;
+    const std::optional<uint32_t> column = icon_field(window, IDC_ICON_X), row = icon_field(window, IDC_ICON_Y),
+                                  width = icon_field(window, IDC_GRID_WIDTH), height = icon_field(window, IDC_GRID_HEIGHT);
+    const GameSheet* sheet = column && row && width && height ? kept_game_sheet(window) : nullptr;
     const IconCells cells{column.value_or(0), row.value_or(0), width.value_or(0), height.value_or(0)};
     if (!sheet || !cells_on_sheet(*sheet->layout, cells)) {
         show_static_picture(control, nullptr);
@@ -97,6 +85,6 @@ void update_icon_picture(HWND window)
 void forget_icon_picture(HWND window)
 {
     KillTimer(window, ICON_PICTURE_TIMER);
-    delete static_cast<KeptSheet*>(RemovePropA(window, SHEET_PROPERTY));
+    delete static_cast<GameSheet*>(RemovePropA(window, SHEET_PROPERTY));
     show_static_picture(GetDlgItem(window, IDC_ICON_PICTURE), nullptr);
 }

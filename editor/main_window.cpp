@@ -10,6 +10,7 @@
 #include "export_dialog.h"
 #include "game_directory_prompt.h"
 #include "icon_picture.h"
+#include "pick_icon_dialog.h"
 #include "item_file_dialogs.h"
 #include "item_form.h"
 #include "game_item_dialogs.h"
@@ -99,6 +100,9 @@ static void on_command(HWND window, int command)
         break;
     case IDM_ICONS_LIST:  // owned by no window, so the form stays usable beside it
         open_text_viewer(nullptr, "Icon List", ICON_TABLE, ICON_LIST_LAYOUT);
+        break;
+    case IDM_PICK_ICON:
+        open_pick_icon(window);
         break;
     case IDM_AUTO_DEBUG:
         open_auto_debug(window);

@@ -12,6 +12,7 @@
 #define IDD_COOK_OPTIONS 142
 #define IDD_REMOVE_ITEM 150
 #define IDD_OPEN_FROM_GAME 151
+#define IDD_PICK_ICON 152
 
 #ifndef IDC_STATIC
 #define IDC_STATIC -1
@@ -35,6 +36,8 @@
 #define IDC_ICON_X 1016
 #define IDC_ICON_Y 1017
 #define IDC_ICON_PICTURE 1050
+#define IDC_FREE_PLACE 1054
+#define IDC_PICK_PLACE 1055
 #define IDC_COOK 1018
 
 // Menu commands of the main window ("Cook Food" and "Export Food" reuse the button ids).
@@ -51,6 +54,7 @@
 #define IDM_CHECK_GAME 32793
 #define IDM_OPEN_FROM_GAME 32796
 #define IDM_PUT_BACK 32797
+#define IDM_PICK_ICON 32794
 
 // Cook Options (dialog 142). Its "Cook" button has id 2, so Escape cooks too.
 #define IDC_COOK_NOW 2

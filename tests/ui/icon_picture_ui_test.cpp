@@ -101,4 +101,38 @@ TEST_F(icon_picture_ui_test, shows_nothing_without_a_readable_sheet)
     EXPECT_FALSE(shows_a_bitmap());
 }
 
+TEST_F(icon_picture_ui_test, pick_icon_writes_the_first_free_place_for_the_forms_size)
+{
+    game.write(ICON_SHEET_DDS, sheet);
+    game.write(SYSTEM_LTX, "[wide_item]\r\ninv_grid_x = 0\r\ninv_grid_y = 0\r\ninv_grid_width = 3\r\n");
+    start_editor();
+    set_cells({9, 9, 2, 1});
+
+    HWND pick = open_dialog(IDM_PICK_ICON, "Pick Icon");
+    ASSERT_NE(pick, nullptr);
+    click_button(pick, IDC_FREE_PLACE);
+    EXPECT_EQ(control_text(pick, IDC_PICK_PLACE), "Column 3, row 0: free.");
+    click_button(pick, IDOK);
+    EXPECT_TRUE(wait_for_window_closed(pick));
+    EXPECT_EQ(control_text(main_window, IDC_ICON_X), "3");
+    EXPECT_EQ(control_text(main_window, IDC_ICON_Y), "0");
+
+    pick = open_dialog(IDM_PICK_ICON, "Pick Icon");
+    ASSERT_NE(pick, nullptr);
+    click_button(pick, IDCANCEL);  // changes nothing
+    EXPECT_TRUE(wait_for_window_closed(pick));
+    EXPECT_EQ(control_text(main_window, IDC_ICON_X), "3");
+}
+
+TEST_F(icon_picture_ui_test, pick_icon_without_a_sheet_says_so_and_offers_nothing)
+{
+    start_editor();
+    HWND pick = open_dialog(IDM_PICK_ICON, "Pick Icon");
+    ASSERT_NE(pick, nullptr);
+    EXPECT_NE(control_text(pick, IDC_PICK_PLACE).find("could not be found or read"), std::string::npos);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(pick, IDOK)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(pick, IDC_FREE_PLACE)));
+    click_button(pick, IDCANCEL);
+}
+
 }  // namespace
