@@ -266,12 +266,7 @@ TEST_F(installer_ui_test, an_icon_goes_into_the_players_sheet_cell_by_cell)
     EXPECT_NE(SendDlgItemMessageA(window, IDC_ICON_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "no icon shown";
 
     EXPECT_EQ(install("Success"), "Installation Completed.");
-    const std::string merged = game.read(ICON_SHEET);
-    const IconCells cells{3, 5, 2, 1};
-    expect_only_cells_changed(player, merged, {cells});
-    const PixelRect rect = cells_on_levels(layout_of(player), cells)[0];
-    EXPECT_LE(largest_difference(read_pixels(layout_of(merged), merged, 0, rect),
-                                 read_pixels(layout_of(package_sheet), package_sheet, 0, rect)), 24);
+    expect_icon_merged(player, game.read(ICON_SHEET), package_sheet, {3, 5, 2, 1}, 24);
 }
 
 TEST_F(installer_ui_test, a_russian_game_gets_the_text_in_its_russian_table_and_a_bad_language_setting_is_refused)

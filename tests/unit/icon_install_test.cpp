@@ -78,19 +78,26 @@ protected:
 
 TEST_F(icon_install_test, install_writes_only_the_items_cells_and_remove_gives_the_sheet_back)
 {
-    game.write(SHEET, player);
-    const IconCells cells{3, 5, 2, 1};
-    install(item_with_icon("Pie", cells), package_sheet);
-
-    const std::string merged = game.read(SHEET);
-    EXPECT_EQ(merged.substr(0, SHEET_HEADER_SIZE), player.substr(0, SHEET_HEADER_SIZE));
-    expect_only_cells_changed(player, merged, {cells});
-    const PixelRect rect = cells_on_levels(layout_of(player), cells)[0];
-    EXPECT_LE(largest_difference(read_pixels(layout_of(merged), merged, 0, rect),
-                                 read_pixels(layout_of(package_sheet), package_sheet, 0, rect)), 24);
-
-    remove("Pie");
-    EXPECT_EQ(game.read(SHEET), player);
+    struct Row {
+        const char* sheet;
+        IconCells cells;
+        int tolerance;  // a compressed sheet's cut blocks are encoded again
+    } rows[] = {
+        {"player_dxt5.dds", {3, 5, 2, 1}, 24},
+        {"player_rgba.dds", {3, 5, 2, 1}, 0},       // an uncompressed sheet takes a compressed package's pixels
+        {"game_size_dxt5.dds", {17, 18, 2, 2}, 24},  // the size the game ships, free cells
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sheet);
+        const std::string before = sheet_file(row.sheet);
+        game.write(SHEET, before);
+        install(item_with_icon("Pie", row.cells), package_sheet);
+        const std::string merged = game.read(SHEET);
+        EXPECT_EQ(merged.substr(0, SHEET_HEADER_SIZE), before.substr(0, SHEET_HEADER_SIZE));
+        expect_icon_merged(before, merged, package_sheet, row.cells, row.tolerance);
+        remove("Pie");
+        EXPECT_EQ(game.read(SHEET), before);
+    }
 }
 
 TEST_F(icon_install_test, two_items_from_two_packages_come_out_one_at_a_time)
@@ -112,21 +119,6 @@ TEST_F(icon_install_test, two_items_from_two_packages_come_out_one_at_a_time)
 
     remove("Cake");
     EXPECT_EQ(game.read(SHEET), player);
-}
-
-TEST_F(icon_install_test, an_uncompressed_sheet_takes_a_compressed_packages_pixels)
-{
-    const std::string rgba = sheet_file("player_rgba.dds");
-    game.write(SHEET, rgba);
-    const IconCells cells{3, 5, 2, 1};
-    install(item_with_icon("Pie", cells), package_sheet);
-    const std::string merged = game.read(SHEET);
-    expect_only_cells_changed(rgba, merged, {cells});
-    const PixelRect rect = cells_on_levels(layout_of(rgba), cells)[0];
-    EXPECT_LE(largest_difference(read_pixels(layout_of(merged), merged, 0, rect),
-                                 read_pixels(layout_of(package_sheet), package_sheet, 0, rect)), 0);
-    remove("Pie");
-    EXPECT_EQ(game.read(SHEET), rgba);
 }
 
 TEST_F(icon_install_test, a_sheet_only_in_an_archive_becomes_a_loose_sheet_until_the_item_goes)
@@ -183,17 +175,6 @@ TEST_F(icon_install_test, a_sheet_that_cannot_be_read_as_one_is_replaced_whole_a
     EXPECT_EQ(game.read(SHEET), damaged);
 }
 
-TEST_F(icon_install_test, a_new_icon_goes_into_free_cells_of_a_sheet_the_size_the_game_ships)
-{
-    const std::string shipped = sheet_file("game_size_dxt5.dds");
-    game.write(SHEET, shipped);
-    const IconCells cells{17, 18, 2, 2};
-    install(item_with_icon("Pie", cells), package_sheet);
-    expect_only_cells_changed(shipped, game.read(SHEET), {cells});
-    remove("Pie");
-    EXPECT_EQ(game.read(SHEET), shipped);
-}
-
 TEST_F(icon_install_test, an_icon_on_cells_the_game_uses_goes_to_the_first_free_place)
 {
     game.write(SHEET, player);
@@ -206,12 +187,7 @@ TEST_F(icon_install_test, an_icon_on_cells_the_game_uses_goes_to_the_first_free_
     const std::string items = game.read(ITEMS_LTX);
     EXPECT_NE(items.find("[pie]"), std::string::npos);
     EXPECT_NE(items.find("inv_grid_x = 0\r\ninv_grid_y = 0\r\n"), std::string::npos);
-    const std::string merged = game.read(SHEET);
-    expect_only_cells_changed(player, merged, {free});
-    EXPECT_LE(largest_difference(read_pixels(layout_of(merged), merged, 0, cells_on_levels(layout_of(player), free)[0]),
-                                 read_pixels(layout_of(package_sheet), package_sheet, 0,
-                                             cells_on_levels(layout_of(package_sheet), own)[0])),
-              24);
+    expect_icon_merged(player, game.read(SHEET), package_sheet, free, 24, &own);
     remove("Pie");
     EXPECT_EQ(game.read(SHEET), player);
 

@@ -59,3 +59,15 @@ inline void expect_only_cells_changed(const std::string& player, const std::stri
     for (size_t i = 0; i < player.size(); ++i) changed_outside += !inside[i] && merged[i] != player[i];
     EXPECT_EQ(changed_outside, 0u);
 }
+
+// merged is the player's sheet with the package's pixels of from (the same cells without it) at cells,
+// within tolerance, and every byte outside the units of cells the player's.
+inline void expect_icon_merged(const std::string& player, const std::string& merged, const std::string& package,
+                               const IconCells& cells, int tolerance, const IconCells* from = nullptr)
+{
+    expect_only_cells_changed(player, merged, {cells});
+    const SheetLayout package_layout = layout_of(package);
+    EXPECT_LE(largest_difference(read_pixels(layout_of(merged), merged, 0, cells_on_levels(layout_of(player), cells)[0]),
+                                 read_pixels(package_layout, package, 0, cells_on_levels(package_layout, from ? *from : cells)[0])),
+              tolerance);
+}
