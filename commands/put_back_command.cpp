@@ -44,11 +44,8 @@ std::optional<CommandOutcome> keep_files_before(const std::string& game_director
 static std::optional<FileFailure> plan_restoring(FilePlan& plan, const std::string& game_directory, const KeptSet& set,
                                                  const KeptSet& now)
 {
-    auto full_path = [&](const std::string& relative_path) -> std::optional<std::string> {
-        return game_path(game_directory, relative_path);
-    };
     for (const KeptFile& file : set.files) {
-        const std::optional<std::string> path = full_path(file.relative_path);
+        const std::optional<std::string> path = game_path(game_directory, file.relative_path);
         if (!path) return FileFailure{game_file_path(game_directory, file.relative_path), {FileFault::path_too_long, 0}};
         if (file.bytes) {
             plan_parent_directories(plan, game_directory, file.relative_path);
@@ -67,7 +64,7 @@ static std::optional<FileFailure> plan_restoring(FilePlan& plan, const std::stri
         if (!kept_again) plan_delete(plan, game_file_path(game_directory, record_path(record.file_name)));
     }
     for (const KeptRecord& record : set.records) {
-        const std::optional<std::string> path = full_path(record_path(record.file_name));
+        const std::optional<std::string> path = game_path(game_directory, record_path(record.file_name));
         if (!path) return FileFailure{game_file_path(game_directory, record_path(record.file_name)), {FileFault::path_too_long, 0}};
         plan_parent_directories(plan, game_directory, record_path(record.file_name));
         plan_write(plan, *path, record.bytes);

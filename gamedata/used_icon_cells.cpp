@@ -14,7 +14,7 @@ const std::string* UsedIconCells::user(uint32_t column, uint32_t row) const
 
 // A number of cells as the game reads it (its value's leading digits); missing: fallback. Kept far
 // beyond any sheet either way, so that no sum below overflows.
-static long cells_of(const LtxSection& section, const char* key, long fallback)
+static long cell_count(const LtxSection& section, const char* key, long fallback)
 {
     constexpr long BEYOND_ANY_SHEET = 1L << 20;
     const LtxKey* found = find_key(section, key);
@@ -32,8 +32,8 @@ UsedIconCells used_icon_cells(const GameFileReader& files, uint32_t columns, uin
     if (!load_ltx_configuration(files, SYSTEM_LTX, configuration, unheard)) return used;
     for (const LtxSection& section : configuration.sections) {
         if (!find_key(section, "inv_grid_x") || !find_key(section, "inv_grid_y")) continue;
-        const long x = cells_of(section, "inv_grid_x", 0), y = cells_of(section, "inv_grid_y", 0);
-        const long width = cells_of(section, "inv_grid_width", 1), height = cells_of(section, "inv_grid_height", 1);
+        const long x = cell_count(section, "inv_grid_x", 0), y = cell_count(section, "inv_grid_y", 0);
+        const long width = cell_count(section, "inv_grid_width", 1), height = cell_count(section, "inv_grid_height", 1);
         bool named = false;
         for (long row = std::max(0L, y); row < std::min<long>(rows, y + height); ++row)
             for (long column = std::max(0L, x); column < std::min<long>(columns, x + width); ++column) {
