@@ -10,8 +10,8 @@
 
 constexpr int EXIT_USAGE = 2;  // the command line itself is wrong
 
-// Said on standard error by a command that changes the game while another program is changing it:
-// the command waits for it (gamedata/game_lock.h).
+// Said on standard error by a command that changes the game when another program has been changing
+// it for a second: the command waits for it (gamedata/game_lock.h).
 constexpr const char* WAITING_FOR_THE_GAME = "Waiting for another program that is changing this game...\n";
 
 // arguments without the program name, e.g. {"inspect", "Pie.zpk", "--json"}.

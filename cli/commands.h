@@ -36,8 +36,9 @@ int game_files_command(const CommandLine& line, std::ostream& out, std::ostream&
 // exist; nothing after telling err why not.
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err);
 
-// existing_game_directory for a command that changes the game: when another program is changing it,
-// says on err that the command waits for it (the command itself waits).
+// existing_game_directory for a command that changes the game: when another program is still
+// changing it after a second, says on err that the command waits for it (the command then waits for
+// the lock itself, up to its own limit).
 std::optional<std::string> game_directory_to_change(const CommandLine& line, std::ostream& err);
 
 // Why the commands would not take game_directory as the game (game_directory_refusal, with a second

@@ -13,7 +13,9 @@
 #include "gamedata/item_store.h"
 #include "model/item_file.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err)
 {
@@ -33,8 +35,16 @@ std::optional<std::string> existing_game_directory(const CommandLine& line, std:
 std::optional<std::string> game_directory_to_change(const CommandLine& line, std::ostream& err)
 {
     std::optional<std::string> game_directory = existing_game_directory(line, err);
-    if (game_directory && game_is_busy(*game_directory))
-        err << WAITING_FOR_THE_GAME << std::flush;
+    if (!game_directory) return game_directory;
+    // A short wait passes unsaid; the command's own wait for the lock follows.
+    constexpr int SILENT_WAIT_MS = 1000, POLL_MS = 50;
+    for (int waited = 0; game_is_busy(*game_directory); waited += POLL_MS) {
+        if (waited >= SILENT_WAIT_MS) {
+            err << WAITING_FOR_THE_GAME << std::flush;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+    }
     return game_directory;
 }
 
