@@ -3,6 +3,7 @@
 #include "model/item_form_rules.h"
 #include "gamedata/game_directory.h"
 #include "model/food_item.h"
+#include "model/model_paths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,11 +68,6 @@ static bool key_present(const std::vector<std::string>& lines, const std::string
     for (const std::string& line : lines)
         if (cut_to(line, PROPERTY_LINE_LIMIT).find(key) != std::string::npos) return true;
     return false;
-}
-
-std::string auto_debug_model_path(const std::string& model_text)
-{
-    return MESHES_DIRECTORY + cut_to(model_text, MODEL_LIMIT);
 }
 
 AutoDebugReport auto_debug_report(const AutoDebugForm& form, bool model_path_exists)

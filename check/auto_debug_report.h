@@ -22,9 +22,6 @@ struct AutoDebugForm {
     std::vector<std::string> property_lines;  // 1002, first to last
 };
 
-// The game-relative path whose existence the model check asks about: the meshes folder joined with
-// the model text cut to 259 characters. An empty model names the meshes folder itself.
-std::string auto_debug_model_path(const std::string& model_text);
 
 struct AutoDebugReport {
     std::string text;                 // one CR LF-ended line per problem in a fixed order, then the summary

@@ -1,5 +1,6 @@
 #include "check/game_check.h"
 
+#include "model/model_paths.h"
 #include "platform/ascii.h"
 #include "gamedata/ltx_configuration.h"
 #include "check/string_tables.h"
@@ -28,16 +29,6 @@ struct Where {
 Where where(const LtxConfiguration& configuration, const LtxKey& key)
 {
     return {configuration.files[key.file], key.line};
-}
-
-// The model file a visual names: under meshes\, ".ogf" added when missing.
-std::string model_path(std::string visual)
-{
-    for (char& c : visual)
-        if (c == '/') c = '\\';
-    const std::string lower = ascii_lowered(visual);
-    if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".ogf") != 0) visual += ".ogf";
-    return std::string(MESHES_DIRECTORY) + visual;
 }
 
 struct IconCells {
@@ -85,7 +76,7 @@ private:
         if (visual == nullptr) return;
         const std::string value = ltx_value(visual->value);
         if (value.empty()) return;
-        const std::string path = model_path(value);
+        const std::string path = visual_model_file(value);
         auto known = model_exists_.find(ascii_lowered(path));
         if (known == model_exists_.end()) known = model_exists_.emplace(ascii_lowered(path), files_.exists(path)).first;
         if (known->second) return;

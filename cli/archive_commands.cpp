@@ -10,6 +10,7 @@
 #include "gamedata/game_language.h"
 #include "gamedata/game_lock.h"
 #include "model/item_text_rules.h"
+#include "model/model_paths.h"
 #include "platform/ascii.h"
 #include "package/package_format.h"
 

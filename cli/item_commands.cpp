@@ -10,6 +10,7 @@
 #include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"
 #include "model/item_file.h"
+#include "model/model_paths.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"
 #include "model/item_text_rules.h"
+#include "model/model_paths.h"
 #include "package/package_format.h"
 
 #include <new>

@@ -8,6 +8,7 @@
 #include "gamedata/item_record.h"
 #include "gamedata/item_section.h"
 #include "model/item_text_rules.h"
+#include "model/model_paths.h"
 #include "package/attachments.h"
 #include "package/package_format.h"
 

@@ -5,6 +5,7 @@
 #include "gamedata/game_directory.h"
 #include "gamedata/game_lock.h"
 #include "item_form.h"
+#include "model/model_paths.h"
 #include "resource.h"
 #include "text_viewer.h"
 #include "win32ui/dialog_text.h"

@@ -2,6 +2,8 @@
 // by a relative path that begins with a backslash; nothing adds or removes separators.
 #pragma once
 
+#include "model/model_paths.h"  // MESHES_DIRECTORY
+
 #include "platform/os.h"
 
 #include <optional>
@@ -13,7 +15,6 @@ constexpr const char* TRADE_BARMAN_LTX = "\\gamedata\\config\\misc\\trade_barman
 constexpr const char* TRADE_ECOLOG_LTX = "\\gamedata\\config\\misc\\trade_ecolog.ltx";
 constexpr const char* TRADE_FREEDOM_LTX = "\\gamedata\\config\\misc\\trade_freedom.ltx";
 constexpr const char* TRADE_DOLG_LTX = "\\gamedata\\config\\misc\\trade_dolg.ltx";
-constexpr const char* MESHES_DIRECTORY = "\\gamedata\\meshes\\";
 constexpr const char* SYSTEM_LTX = "\\gamedata\\config\\system.ltx";  // the root of the game's configuration
 constexpr const char* ICON_SHEET_DDS = "\\gamedata\\textures\\ui\\ui_icon_equipment.dds";
 

@@ -33,34 +33,6 @@ bool description_is_writable(const std::string& description)
     return true;
 }
 
-bool equals_ignoring_case(std::string_view text, std::string_view lower)
-{
-    if (text.size() != lower.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i]) return false;
-    return true;
-}
-
-// Windows opens a device for these names whatever follows the first dot, and ignores blanks before it.
-bool is_device_name(std::string_view component)
-{
-    std::string_view base = component.substr(0, component.find('.'));
-    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
-        if (equals_ignoring_case(base, device)) return true;
-    return base.size() == 4 && (equals_ignoring_case(base.substr(0, 3), "com") ||
-                                equals_ignoring_case(base.substr(0, 3), "lpt")) &&
-           base[3] >= '0' && base[3] <= '9';
-}
-
-bool component_is_valid(std::string_view component)
-{
-    if (!component.empty() && (component.back() == '.' || component.back() == ' ')) return false;
-    for (char c : component)
-        if (is_control(c) || std::strchr("<>:\"|?*", c)) return false;
-    return !is_device_name(component);
-}
-
 std::string closing(ItemSource source, const char* form_closing)
 {
     return source == ItemSource::package ? "Nothing was installed." : form_closing;
@@ -107,18 +79,6 @@ std::optional<std::string> item_text_refusal(const FoodItem& item, ItemSource so
                " holds text that would break the game's configuration files (" + *field + "). " +
                closing(source, "Please correct it.");
     return std::nullopt;
-}
-
-bool model_path_is_valid(const std::string& model)
-{
-    std::string_view rest = model;
-    for (;;) {
-        size_t separator = rest.find_first_of("\\/");
-        std::string_view component = rest.substr(0, separator);
-        if (!component_is_valid(component)) return false;
-        if (separator == std::string_view::npos) return !component.empty();
-        rest.remove_prefix(separator + 1);
-    }
 }
 
 std::string invalid_model_path_refusal(const std::string& model, ItemSource source)

@@ -30,11 +30,5 @@ std::optional<std::string> item_field_flaw(const FoodItem& item);
 // whole "Error" message; nothing when it can.
 std::optional<std::string> item_text_refusal(const FoodItem& item, ItemSource source);
 
-// True when model, a path relative to \gamedata\meshes, names a file that Windows writes under that
-// very name: no component is a device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, in
-// any case, with or without an extension) or ends in a dot or blank, the file name is not empty, and
-// no byte is below 0x20 or one of < > : " | ? *. Backslash and slash separate components.
-bool model_path_is_valid(const std::string& model);
-
 // The "Error" message for a model path that model_path_is_valid refuses.
 std::string invalid_model_path_refusal(const std::string& model, ItemSource source);

@@ -1,6 +1,7 @@
 #include "package/attachments.h"
 
 #include "gamedata/game_directory.h"
+#include "model/model_paths.h"
 #include "package/package_format.h"
 #include "platform/os.h"
 #include "platform/sha256.h"

@@ -2,6 +2,7 @@
 
 #include "gamedata/game_directory.h"
 #include "model/item_text_rules.h"
+#include "model/model_paths.h"
 #include "package/package_format.h"
 
 

@@ -329,39 +329,6 @@ std::optional<std::string> extract_attachment(PackageBytes package, AttachmentKi
     return bytes ? std::optional<std::string>(bytes->text()) : std::nullopt;
 }
 
-std::optional<std::string> hud_model_path(const std::string& model_path)
-{
-    size_t extension = model_path.find(".ogf");
-    if (extension == std::string::npos) return std::nullopt;
-    return model_path.substr(0, extension) + "_hud.ogf";
-}
-
-// "..", "...", ".. " and the like: Windows may read any of them as the parent directory.
-static bool is_dot_component(std::string_view component)
-{
-    size_t dots = 0;
-    for (char c : component) {
-        if (c == '.')
-            ++dots;
-        else if (c != ' ')
-            return false;
-    }
-    return dots >= 2;
-}
-
-bool model_path_is_safe(const std::string& model)
-{
-    if (!model.empty() && (model[0] == '\\' || model[0] == '/')) return false;
-    if (model.find(':') != std::string::npos) return false;
-    std::string_view rest = model;
-    for (;;) {
-        size_t separator = rest.find_first_of("\\/");
-        if (is_dot_component(rest.substr(0, separator))) return false;
-        if (separator == std::string_view::npos) return true;
-        rest.remove_prefix(separator + 1);
-    }
-}
-
 std::string package_description(PackageBytes package)
 {
     std::string text = "This will add the " + cut_to(package_field(package, NAME_FIELD), NAME_LIMIT) +

@@ -121,13 +121,6 @@ FoundAttachments find_attachments(PackageBytes package);
 // attachment of that kind.
 std::optional<std::string> extract_attachment(PackageBytes package, AttachmentKind kind);
 
-// The HUD model of a model path: its first ".ogf" becomes "_hud.ogf" and the rest is dropped.
-// Nothing when the path holds no ".ogf".
-std::optional<std::string> hud_model_path(const std::string& model_path);
-
-// False for a model path that could lead out of \gamedata\meshes: a leading backslash or slash, a
-// colon anywhere (drive, stream), or a component of only dots and blanks with two or more dots.
-bool model_path_is_safe(const std::string& model);
 
 // The installer's text about the package: item name, price, author and website, at most 511 characters.
 std::string package_description(PackageBytes package);

@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 
 #include "model/item_text_rules.h"
+#include "model/model_paths.h"
 #include "package/attachments.h"
 #include "package/package_format.h"
 

@@ -1,4 +1,5 @@
 #include "check/auto_debug_report.h"
+#include "model/model_paths.h"
 
 #include <gtest/gtest.h>
 

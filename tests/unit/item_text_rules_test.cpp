@@ -1,5 +1,6 @@
 #include "model/item_text_rules.h"
 
+#include "model/model_paths.h"
 #include "test_support.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "package/package_format.h"
 
+#include "model/model_paths.h"
 #include "test_support.h"
 
 #include <filesystem>
