@@ -13,6 +13,12 @@
  * empty temporary, then deleted), so the link's target and the file's other names are never
  * written, moved or deleted. Rolled back, it comes back as a plain file with its bytes.
  *
+ * What every plan is, stated once and asserted (assert_plan_holds) in builds with assertions, the
+ * native test builds among them: at most one change per path (the journal holds one record per
+ * target); no change is the journal or its draft; an original kept aside goes to a path no change
+ * writes. The order the steps keep (nothing deleted before the "committed" mark is on the disk, no
+ * directory made before the journal names it) is the steps' own, and the kill tests check it.
+ *
  * Temporary and set-aside names ("~<hex>" beside the target) are never a path of the plan nor an
  * existing file: a model named "~1" is written where it belongs.
  *
@@ -47,6 +53,7 @@
 #include "model/text_lines.h"
 
 #include <algorithm>
+#include <cassert>
 #include <set>
 
 namespace {
@@ -393,10 +400,27 @@ ByteSource change_content(const FileChange& change)
     return bytes_source(change.borrowed ? *change.borrowed : std::string_view(change.bytes));
 }
 
+// The plan's invariants (the file comment); nothing in builds without assertions.
+static void assert_plan_holds(const FilePlan& plan, const std::string& journal)
+{
+#ifndef NDEBUG
+    std::set<std::string> targets;
+    for (const FileChange& change : plan.changes) {
+        assert(targets.insert(change.path).second && "one change per path");
+        assert(change.path != journal && change.path != journal_draft_path(journal) && "the journal is no change");
+    }
+    for (const FileChange& change : plan.changes)
+        assert((change.keep_original_as.empty() || !targets.count(change.keep_original_as)) && "a kept original is no target");
+#else
+    (void)plan, (void)journal;
+#endif
+}
+
 std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan)
 {
     std::optional<std::string> journal = journal_path(game_directory);
     if (!journal) return FileFailure{game_directory + JOURNAL_FILE, {FileFault::path_too_long, 0}};
+    assert_plan_holds(plan, *journal);
     if (std::optional<FileFailure> unfinished = recover_interrupted_commit(game_directory)) return unfinished;
 
     std::vector<const FileChange*> changes;
