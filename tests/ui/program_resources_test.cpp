@@ -187,10 +187,12 @@ TEST(program_resources_test, editor_menu_has_every_command_with_its_text_and_id)
         {"Settings", "Set Directory", 32783},
         {"Recovery", "Delete Local Content", 32781},
         {"Recovery", "Reset Game Items", 32777},
+        {"Recovery", "Put Back Files...", 32797},
         {"Recovery", "Remove Item...", 32790},
         {"Recovery", "Auto Debug Item", 32779},
         {"Recovery", "Check Game...", 32793},
         {"Help", "Icons List", 32778},
+        {"Help", "Pick Icon...", 32794},
         {"Help", "About", 32776},
     };
     EXPECT_EQ(menu_entries(bar), expected);
@@ -206,7 +208,7 @@ TEST(program_resources_test, every_dialog_has_its_control_ids_in_template_order)
         std::vector<int> ids;
     } cases[] = {
         {EDITOR, 103, {1018, 1005, 1002, S, 1010, 1011, 1012, S, 1006, S, 1007, 1009, S, S, 1008, S, 1013,
-                       S, 1014, S, 1015, S, 1016, S, 1017, S, 2, 109}},
+                       S, 1014, S, 1015, S, 1016, S, 1017, S, 2, 109, S, 1050}},
         {EDITOR, 129, {1030, 1031, S, S, 1032, S, 1033, 1029}},
         {EDITOR, 130, {S, 1034, 1035, 1036, S, 1037, 1021, 1022}},
         {EDITOR, 135, {1022, 1025, S}},
@@ -214,7 +216,8 @@ TEST(program_resources_test, every_dialog_has_its_control_ids_in_template_order)
         {EDITOR, 142, {2, S, 1019}},
         {EDITOR, 150, {1040, 1041}},
         {EDITOR, 151, {1040, 1042}},
-        {INSTALLER, 103, {2, S, 1004, S, 1001, 1002, 1003}},
+        {EDITOR, 152, {1055, 1054, 1, 2}},
+        {INSTALLER, 103, {2, S, 1004, S, 1001, 1002, 1003, S, 1050}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.program + " dialog " + std::to_string(row.dialog));
