@@ -9,8 +9,30 @@
 
 #include <windows.h>
 
-static std::string game_directory;     // the directory last found or typed
-static bool directory_chosen = false;  // the prompt has been shown: the registry is not read again
+namespace {
+
+// The editor's game directory, kept by its main window (the root owner of every window the player
+// acts in) for as long as it lives.
+struct EditorGameDirectory {
+    std::string directory;  // the directory last found or typed
+    bool chosen = false;    // the prompt has been shown: the registry is not read again
+};
+
+constexpr const char* DIRECTORY_PROPERTY = "simmerlok.game_directory";
+
+EditorGameDirectory& editor_game_directory(HWND window)
+{
+    HWND main_window = GetAncestor(window, GA_ROOTOWNER);
+    if (!main_window) main_window = window;
+    auto* kept = static_cast<EditorGameDirectory*>(GetPropA(main_window, DIRECTORY_PROPERTY));
+    if (!kept) {
+        kept = new EditorGameDirectory;
+        SetPropA(main_window, DIRECTORY_PROPERTY, kept);
+    }
+    return *kept;
+}
+
+}  // namespace
 
 // The prompt's answer, handed to its procedure with WM_INITDIALOG and kept as the dialog's user data.
 struct DirectoryAnswer {
@@ -46,23 +68,31 @@ void prompt_game_directory(HWND owner)
 {
     DirectoryAnswer answer;
     show_dialog(IDD_DIRECTORY_PROMPT, owner, directory_prompt_proc, &answer);
-    if (answer.given) game_directory = answer.directory;
-    directory_chosen = true;
+    EditorGameDirectory& kept = editor_game_directory(owner);
+    if (answer.given) kept.directory = answer.directory;
+    kept.chosen = true;
 }
 
-std::string known_game_directory()
+std::string known_game_directory(HWND window)
 {
-    return directory_chosen ? game_directory : registry_game_directory();
+    const EditorGameDirectory& kept = editor_game_directory(window);
+    return kept.chosen ? kept.directory : registry_game_directory();
 }
 
 std::string resolve_game_directory(HWND owner)
 {
-    if (directory_chosen) return game_directory;
+    EditorGameDirectory& kept = editor_game_directory(owner);
+    if (kept.chosen) return kept.directory;
     std::string found = registry_game_directory();
     if (!found.empty()) {
-        game_directory = found;
-        return game_directory;
+        kept.directory = found;
+        return kept.directory;
     }
     prompt_game_directory(owner);
-    return game_directory;
+    return kept.directory;
+}
+
+void forget_game_directory(HWND main_window)
+{
+    delete static_cast<EditorGameDirectory*>(RemovePropA(main_window, DIRECTORY_PROPERTY));
 }

@@ -31,7 +31,7 @@ GameSheet& kept_sheet(HWND window)
 const GameSheet* kept_game_sheet(HWND window)
 {
     GameSheet& kept = kept_sheet(window);
-    const std::string game_directory = known_game_directory();
+    const std::string game_directory = known_game_directory(window);
     if (game_directory.empty()) return nullptr;
     int64_t written = 0;
     uint64_t size = 0;

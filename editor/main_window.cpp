@@ -141,6 +141,7 @@ INT_PTR CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         return TRUE;
     case WM_DESTROY:
         forget_icon_picture(window);
+        forget_game_directory(window);
         break;
     case WM_CLOSE:  // the close box; Escape in the description field is kept from sending it
         close_editor(window);
