@@ -23,13 +23,7 @@ constexpr const char* DIRECTORY_PROPERTY = "simmerlok.game_directory";
 EditorGameDirectory& editor_game_directory(HWND window)
 {
     HWND main_window = GetAncestor(window, GA_ROOTOWNER);
-    if (!main_window) main_window = window;
-    auto* kept = static_cast<EditorGameDirectory*>(GetPropA(main_window, DIRECTORY_PROPERTY));
-    if (!kept) {
-        kept = new EditorGameDirectory;
-        SetPropA(main_window, DIRECTORY_PROPERTY, kept);
-    }
-    return *kept;
+    return window_state<EditorGameDirectory>(main_window ? main_window : window, DIRECTORY_PROPERTY);
 }
 
 }  // namespace
@@ -94,5 +88,5 @@ std::string resolve_game_directory(HWND owner)
 
 void forget_game_directory(HWND main_window)
 {
-    delete static_cast<EditorGameDirectory*>(RemovePropA(main_window, DIRECTORY_PROPERTY));
+    forget_window_state<EditorGameDirectory>(main_window, DIRECTORY_PROPERTY);
 }

@@ -6,6 +6,7 @@
 #include "image/icon_picture.h"
 #include "resource.h"
 #include "win32ui/dialog_text.h"
+#include "win32ui/dialogs.h"
 #include "win32ui/static_picture.h"
 
 #include <optional>
@@ -16,21 +17,11 @@ namespace {
 constexpr UINT PAUSE_MILLISECONDS = 200;
 constexpr const char* SHEET_PROPERTY = "simmerlok.icon_sheet";
 
-GameSheet& kept_sheet(HWND window)
-{
-    auto* kept = static_cast<GameSheet*>(GetPropA(window, SHEET_PROPERTY));
-    if (!kept) {
-        kept = new GameSheet;
-        SetPropA(window, SHEET_PROPERTY, kept);
-    }
-    return *kept;
-}
-
 }  // namespace
 
 const GameSheet* kept_game_sheet(HWND window)
 {
-    GameSheet& kept = kept_sheet(window);
+    GameSheet& kept = window_state<GameSheet>(window, SHEET_PROPERTY);
     const std::string game_directory = known_game_directory(window);
     if (game_directory.empty()) return nullptr;
     int64_t written = 0;
@@ -85,6 +76,6 @@ void update_icon_picture(HWND window)
 void forget_icon_picture(HWND window)
 {
     KillTimer(window, ICON_PICTURE_TIMER);
-    delete static_cast<GameSheet*>(RemovePropA(window, SHEET_PROPERTY));
+    forget_window_state<GameSheet>(window, SHEET_PROPERTY);
     show_static_picture(GetDlgItem(window, IDC_ICON_PICTURE), nullptr);
 }

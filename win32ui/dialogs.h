@@ -25,3 +25,22 @@ DataPointer dialog_data(HWND dialog)
 {
     return reinterpret_cast<DataPointer>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
+
+// State a window keeps for as long as it lives, under name (a window property): made on first use,
+// freed by forget_window_state at WM_DESTROY.
+template <typename State>
+State& window_state(HWND window, const char* name)
+{
+    auto* state = static_cast<State*>(GetPropA(window, name));
+    if (!state) {
+        state = new State;
+        SetPropA(window, name, state);
+    }
+    return *state;
+}
+
+template <typename State>
+void forget_window_state(HWND window, const char* name)
+{
+    delete static_cast<State*>(RemovePropA(window, name));
+}
