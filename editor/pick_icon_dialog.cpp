@@ -67,9 +67,7 @@ void say_place(HWND dialog, const IconPick& pick)
     if (pick.chosen) {
         const auto [column, row] = *pick.chosen;
         text = "Column " + std::to_string(column) + ", row " + std::to_string(row) + ": ";
-        const std::string* user = nullptr;
-        for (uint32_t y = row; y < std::min(row + pick.height, pick.used.rows) && !user; ++y)
-            for (uint32_t x = column; x < std::min(column + pick.width, pick.used.columns) && !user; ++x) user = pick.used.user(x, y);
+        const std::string* user = user_of_cells(pick.used, column, row, pick.width, pick.height);
         text += user ? "these cells show '" + *user + "'." : "free.";
         if (column + pick.width > pick.used.columns || row + pick.height > pick.used.rows) text += " It runs off the sheet.";
     }

@@ -46,15 +46,19 @@ UsedIconCells used_icon_cells(const GameFileReader& files, uint32_t columns, uin
     return used;
 }
 
+const std::string* user_of_cells(const UsedIconCells& used, uint32_t column, uint32_t row, uint32_t width, uint32_t height)
+{
+    for (uint32_t y = row; y < used.rows && y - row < height; ++y)
+        for (uint32_t x = column; x < used.columns && x - column < width; ++x)
+            if (const std::string* user = used.user(x, y)) return user;
+    return nullptr;
+}
+
 std::optional<std::pair<uint32_t, uint32_t>> first_free_place(const UsedIconCells& used, uint32_t width, uint32_t height)
 {
     if (width == 0 || height == 0 || width > used.columns || height > used.rows) return std::nullopt;
     for (uint32_t row = 0; row + height <= used.rows; ++row)
-        for (uint32_t column = 0; column + width <= used.columns; ++column) {
-            bool free = true;
-            for (uint32_t y = row; y < row + height && free; ++y)
-                for (uint32_t x = column; x < column + width && free; ++x) free = used.user(x, y) == nullptr;
-            if (free) return std::make_pair(column, row);
-        }
+        for (uint32_t column = 0; column + width <= used.columns; ++column)
+            if (!user_of_cells(used, column, row, width, height)) return std::make_pair(column, row);
     return std::nullopt;
 }

@@ -19,6 +19,10 @@ struct UsedIconCells {
     const std::string* user(uint32_t column, uint32_t row) const;
 };
 
+// The first section using a cell of the width x height cells at column, row (those on the sheet);
+// nullptr when none does.
+const std::string* user_of_cells(const UsedIconCells& used, uint32_t column, uint32_t row, uint32_t width, uint32_t height);
+
 // The cells of a sheet of columns x rows cells that the game's configuration uses, loaded from
 // config\system.ltx as the game loads it (includes, parents, loose files over archives): a section
 // with inv_grid_x and inv_grid_y (its own or a parent's) uses the inv_grid_width x inv_grid_height

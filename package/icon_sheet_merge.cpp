@@ -28,11 +28,7 @@ static std::optional<FileFailure> place_clear_of_the_games_items(GameFiles& game
     const UsedIconCells used = used_icon_cells(files, sheet.width / CELL_PIXELS, sheet.height / CELL_PIXELS);
     if (failure) return failure;
     IconCells& cells = merge.cells;
-    bool clear = true;
-    for (uint32_t row = cells.row; row < cells.row + cells.height && clear; ++row)
-        for (uint32_t column = cells.column; column < cells.column + cells.width && clear; ++column)
-            clear = used.user(column, row) == nullptr;
-    if (clear) return std::nullopt;
+    if (!user_of_cells(used, cells.column, cells.row, cells.width, cells.height)) return std::nullopt;
     const std::optional<std::pair<uint32_t, uint32_t>> place = first_free_place(used, cells.width, cells.height);
     if (!place) {
         way.refusal = "The item was not installed: no free place of " + std::to_string(cells.width) + " x " +
