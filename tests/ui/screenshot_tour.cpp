@@ -1,14 +1,53 @@
 // Opens the windows a player sees first and saves a picture of each (24-bit BMP) into the folder given
 // as the first argument: the editor's main window, Cook Options, Export Options and About, and the
-// installer window over a package of the editor's initial bread. scripts/screenshots.sh runs it under
-// Xvfb and turns the pictures into PNG files for docs/.
+// installer window over a package of the editor's initial bread, with its icon on a sheet of the game
+// and of the package. scripts/screenshots.sh runs it under Xvfb and turns the pictures into PNG files
+// for docs/.
 #include "editor/resource.h"
+#include "gamedata/game_directory.h"
 #include "package/package_format.h"
+#include "platform/little_endian.h"
 #include "tests/unit/test_support.h"
 #include "ui_driver.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+
+// An icon sheet of 1024 x 1024 pixels, uncompressed, transparent but for a loaf of bread drawn on
+// the initial item's cell (column 11, row 9), so that the pictures show the icon as the windows do.
+static std::string bread_icon_sheet()
+{
+    constexpr uint32_t SIDE = 1024;
+    std::string sheet(128 + SIDE * SIDE * 4, '\0');
+    sheet.replace(0, 4, "DDS ");
+    put_u32_le(sheet, 4, 124);
+    put_u32_le(sheet, 8, 0x100F);  // caps, height, width, pitch, pixel format
+    put_u32_le(sheet, 12, SIDE);
+    put_u32_le(sheet, 16, SIDE);
+    put_u32_le(sheet, 20, SIDE * 4);
+    put_u32_le(sheet, 76, 32);
+    put_u32_le(sheet, 80, 0x41);  // RGB with alpha
+    put_u32_le(sheet, 88, 32);
+    put_u32_le(sheet, 92, 0x00FF0000);
+    put_u32_le(sheet, 96, 0x0000FF00);
+    put_u32_le(sheet, 100, 0x000000FF);
+    put_u32_le(sheet, 104, 0xFF000000);
+    put_u32_le(sheet, 108, 0x1000);
+    for (int y = 450; y < 500; ++y)
+        for (int x = 550; x < 600; ++x) {
+            const double across = (x - 575) / 21.0, down = (y - 477) / 13.0;
+            if (across * across + down * down > 1) continue;
+            const bool scored = std::fmod(x - y * 0.6 + 200, 9.0) < 1.5 && down < 0.2;  // cuts across the crust
+            const int light = static_cast<int>(40 * (1 - down)) - (scored ? 45 : 0);
+            char* pixel = &sheet[128 + (static_cast<size_t>(y) * SIDE + x) * 4];
+            pixel[0] = static_cast<char>(40 + light / 3);  // blue, green, red, alpha
+            pixel[1] = static_cast<char>(95 + light);
+            pixel[2] = static_cast<char>(150 + light);
+            pixel[3] = static_cast<char>(255);
+        }
+    return sheet;
+}
 
 // The window as it shows on the screen, with its frame and caption.
 static bool save_window_picture(HWND window, const std::string& path)
@@ -78,7 +117,10 @@ static bool tour_installer(const TempDirectory& pair, const std::string& out)
     FoodItem bread;
     bread.name = "Bread";
     bread.cost = "40";
-    std::string package = build_package(bread, "Orvandel", "simmerlok.example.org", "player", {});
+    bread.grid_width = bread.grid_height = "1";
+    bread.icon_x = "11", bread.icon_y = "9";
+    const std::string sheet = bread_icon_sheet();
+    std::string package = build_package(bread, "Orvandel", "simmerlok.example.org", "player", {nullptr, nullptr, &sheet});
     scramble_package(package);
     pair.write("\\Bread.zpk", package);
     const std::string installer = pair.file("\\Bread.exe");
@@ -98,6 +140,7 @@ int main(int argc, char** argv)
     const std::string out = windows_path(argv[1]);
     TempDirectory game, pair;
     set_registry_install_path(game.path());
+    game.write(ICON_SHEET_DDS, bread_icon_sheet());
     const bool done = tour_editor(game.path(), out) && tour_installer(pair, out);
     stop_started_programs();
     set_registry_install_path("");
