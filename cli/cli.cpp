@@ -5,7 +5,7 @@
 int finish(const CommandOutcome& outcome, std::ostream& out, std::ostream& err)
 {
     (outcome.succeeded() ? out : err) << outcome.message << "\n";
-    return exit_status(outcome);
+    return outcome.succeeded() ? EXIT_DONE : EXIT_REFUSED;
 }
 
 namespace {

@@ -2,13 +2,14 @@
 // in-process too, so the tests can call it with their own streams.
 #pragma once
 
-#include "commands/command_outcome.h"  // EXIT_DONE, EXIT_REFUSED
-
 #include <ostream>
 #include <string>
 #include <vector>
 
-constexpr int EXIT_USAGE = 2;  // the command line itself is wrong
+// The exit statuses of simmerlok-cli; the commands below it only say what happened.
+constexpr int EXIT_DONE = 0;     // the command did its work
+constexpr int EXIT_REFUSED = 1;  // refused or failed: nothing changed
+constexpr int EXIT_USAGE = 2;    // the command line itself is wrong
 
 // Said on standard error by a command that changes the game when another program has been changing
 // it for a second: the command waits for it (gamedata/game_lock.h).

@@ -1,16 +1,13 @@
 // What every command ends with (Cook, Install, Export, Remove, Reset Game Items, Delete Local
 // Content): the text of its last message, whether it did its work, was refused before writing, or
 // failed on a file, and that file with the system's reason. The windows show the message under
-// outcome_title; simmerlok-cli prints it and exits with exit_status.
+// outcome_title; simmerlok-cli prints it and chooses its exit status.
 #pragma once
 
 #include "gamedata/transaction.h"
 
 #include <optional>
 #include <string>
-
-constexpr int EXIT_DONE = 0;     // the command did its work
-constexpr int EXIT_REFUSED = 1;  // refused or failed: nothing changed
 
 enum class OutcomeKind {
     success,
@@ -45,11 +42,6 @@ inline CommandOutcome failed(const FileFailure& failure, const std::string& text
 inline const char* outcome_title(const CommandOutcome& outcome)
 {
     return outcome.succeeded() ? "Success" : "Error";
-}
-
-inline int exit_status(const CommandOutcome& outcome)
-{
-    return outcome.succeeded() ? EXIT_DONE : EXIT_REFUSED;
 }
 
 // When access to the file was denied: a sentence (after a blank) telling the player that a game under
