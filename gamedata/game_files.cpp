@@ -118,29 +118,3 @@ std::optional<FileFailure> read_game_file(GameFiles& files, const std::string& r
     bytes = std::move(content);
     return std::nullopt;
 }
-
-// Every loose file under folder, at any depth.
-static void add_loose_files(const GameFiles& files, const std::string& folder, std::map<std::string, GameFileSource>& found)
-{
-    const std::string path = game_file_path(files.game_directory, folder);
-    for (const std::string& name : files_in_directory(path)) {
-        const std::string relative_path = folder + "\\" + name;
-        found[ascii_lowered(relative_path)] = {GameFileSource::loose, relative_path, nullptr, nullptr};
-    }
-    for (const std::string& name : directories_in_directory(path)) add_loose_files(files, folder + "\\" + name, found);
-}
-
-std::optional<FileFailure> list_game_files(GameFiles& files, const std::string& folder, std::vector<GameFileSource>& found)
-{
-    found.clear();
-    if (files.game_directory.empty()) return std::nullopt;
-    index_archives(files);
-    if (std::optional<FileFailure> failure = unreadable_archive(files, 0)) return failure;
-    std::map<std::string, GameFileSource> by_path;
-    const std::string prefix = ascii_lowered(folder) + "\\";
-    for (auto at = files.archived.lower_bound(prefix); at != files.archived.end() && at->first.compare(0, prefix.size(), prefix) == 0; ++at)
-        by_path[at->first] = archived_source(files, at->second);
-    add_loose_files(files, folder, by_path);
-    for (auto& entry : by_path) found.push_back(std::move(entry.second));
-    return std::nullopt;
-}

@@ -58,8 +58,3 @@ std::optional<FileFailure> read_game_file(GameFiles& files, const std::string& r
 
 // The bytes of a located file.
 std::optional<FileFailure> read_located_file(const GameFiles& files, const GameFileSource& source, std::string& bytes);
-
-// Every file the game sees under folder ("\gamedata\config", no trailing backslash), loose and
-// archived, each once with where it is read from, sorted by lower-cased path. Loose names keep their
-// case; archived ones are the table's, under the archive's mount.
-std::optional<FileFailure> list_game_files(GameFiles& files, const std::string& folder, std::vector<GameFileSource>& found);

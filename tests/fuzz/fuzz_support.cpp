@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 static std::string scratch_directory;
 
@@ -43,12 +42,6 @@ void write_whole_file(const std::string& path, const std::string& bytes)
     }
 }
 
-std::string read_whole_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool temporary_file_left(const std::string& directory)
 {
     DIR* listing = opendir(directory.c_str());
@@ -58,11 +51,4 @@ bool temporary_file_left(const std::string& directory)
         if (entry->d_name[0] == '~') found = true;
     closedir(listing);
     return found;
-}
-
-void remove_files_in(const std::string& directory)
-{
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, ignored))
-        if (entry.is_regular_file(ignored)) std::filesystem::remove(entry.path(), ignored);
 }

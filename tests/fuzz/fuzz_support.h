@@ -15,14 +15,8 @@ const std::string& fuzz_game_directory();
 // test, is broken then).
 void write_whole_file(const std::string& path, const std::string& bytes);
 
-// The file's bytes; empty when it cannot be read.
-std::string read_whole_file(const std::string& path);
-
 // True when anything is left in directory whose name starts with "~" (the OS layer's temporary files).
 bool temporary_file_left(const std::string& directory);
-
-// Deletes the files directly in directory.
-void remove_files_in(const std::string& directory);
 
 // Stops the run with a report that libFuzzer turns into a saved crash input.
 #define FUZZ_CHECK(condition)                                                            \

@@ -116,26 +116,3 @@ TEST(game_files_test, an_unreadable_archive_is_named_where_it_might_hold_the_fil
         EXPECT_EQ(located(files, TRADE_DOLG_LTX).source, "loose");
     }
 }
-
-TEST(game_files_test, listing_a_folder_gives_loose_and_archived_files_once_each)
-{
-    TempDirectory game;
-    write_archived_game(game);
-    game.write("\\gamedata\\config\\misc\\trade_dolg.ltx", "loose dolg");
-    game.write("\\gamedata\\config\\weapons\\w_ak74.ltx", "loose only");
-    GameFiles files = open_game_files(game.path());
-    std::vector<GameFileSource> found;
-    ASSERT_EQ(list_game_files(files, "\\gamedata\\config\\misc", found), std::nullopt);
-    std::vector<std::string> listed;
-    for (const GameFileSource& source : found)
-        listed.push_back(source.relative_path + " " + (source.kind == GameFileSource::loose ? "loose" : source.from->file_name));
-    EXPECT_EQ(listed, (std::vector<std::string>{
-                          "\\gamedata\\config\\misc\\items.ltx gamedata.db1",
-                          "\\gamedata\\config\\misc\\trade_barman.ltx gamedata.db0",
-                          "\\gamedata\\config\\misc\\trade_dolg.ltx loose",
-                          "\\gamedata\\config\\misc\\trade_ecolog.ltx gamedata.db0",
-                          "\\gamedata\\config\\misc\\trade_freedom.ltx gamedata.db0",
-                      }));
-    ASSERT_EQ(list_game_files(files, "\\gamedata\\config", found), std::nullopt);
-    EXPECT_EQ(found.size(), 7u);  // the five above, the string table and the loose weapon file
-}
