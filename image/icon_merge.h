@@ -26,7 +26,7 @@ MergedIcon merge_icon(const SheetLayout& player_layout, std::string player_sheet
                       const SheetLayout& package_layout, std::string_view package_sheet, const IconCells& cells,
                       const std::optional<IconCells>& placed_at = std::nullopt);
 
-// The sheet without the item whose cells a merge kept kept of: each unit that still holds what the
+// The sheet with an item's cells taken out again, from what its merge kept: each unit that still holds what the
 // merge wrote gets the player's bytes back; a block changed since (another item's cells share it)
 // is decoded and gets the player's pixels inside these cells except those of others' cells; a
 // pixel changed since keeps its bytes. Nothing when the sheet is no longer the one merged into (not
