@@ -40,10 +40,10 @@ std::vector<std::string> alias_fields(std::string_view fsgame, std::string_view 
     return fields;
 }
 
-std::optional<std::string> alias_path(const std::string& game_directory, std::string_view fsgame,
+std::optional<std::string> alias_path(const GameDirectory& game_directory, std::string_view fsgame,
                                       const std::string& alias, int depth)
 {
-    if (alias == "$fs_root$") return game_directory + "\\";
+    if (alias == "$fs_root$") return game_directory.path() + "\\";
     const std::vector<std::string> fields = alias_fields(fsgame, alias);
     if (fields.size() < 3) return std::nullopt;
     const std::string& root = fields[2];
@@ -54,7 +54,7 @@ std::optional<std::string> alias_path(const std::string& game_directory, std::st
     } else if (is_absolute(root)) {
         base = root;
     } else {
-        base = game_directory + "\\" + root;
+        base = game_directory.path() + "\\" + root;
     }
     if (!base) return std::nullopt;
     if (!base->empty() && base->back() != '\\' && base->back() != '/') *base += "\\";
@@ -145,7 +145,7 @@ std::vector<std::string> named_texts(const std::string& line)
 
 }  // namespace
 
-std::optional<std::string> logs_folder(const std::string& game_directory, std::string_view fsgame)
+std::optional<std::string> logs_folder(const GameDirectory& game_directory, std::string_view fsgame)
 {
     std::optional<std::string> folder = alias_path(game_directory, fsgame, "$logs$", 8);
     if (!folder) return std::nullopt;
@@ -188,16 +188,17 @@ std::string crash_names_our_item(const std::vector<std::string>& block, const st
 }
 
 // The logs folder as the game finds it: in any letter case, under the game directory or elsewhere.
-static std::string found_folder(const std::string& game_directory, const std::string& folder)
+static std::string found_folder(const GameDirectory& game_directory, const std::string& folder)
 {
-    if (starts_with(folder, game_directory + "\\")) return game_file_path(game_directory, folder.substr(game_directory.size()));
+    const std::string& under = game_directory.path();
+    if (starts_with(folder, under + "\\")) return game_directory.file(folder.substr(under.size()));
     return existing_path_ignoring_case(native_path(folder));
 }
 
-std::optional<CrashReport> read_crash_report(const std::string& game_directory, const std::vector<StoredRecord>& records)
+std::optional<CrashReport> read_crash_report(const GameDirectory& game_directory, const std::vector<StoredRecord>& records)
 {
     std::string fsgame;
-    const std::optional<std::string> fsgame_path = existing_game_path(game_directory, "\\fsgame.ltx");
+    const std::optional<std::string> fsgame_path = game_directory.file_in_existing_directory("\\fsgame.ltx");
     if (!fsgame_path || !read_file(*fsgame_path, fsgame)) return std::nullopt;
     const std::optional<std::string> folder = logs_folder(game_directory, fsgame);
     if (!folder) return std::nullopt;
@@ -221,7 +222,7 @@ std::optional<CrashReport> read_crash_report(const std::string& game_directory, 
     CrashReport report;
     report.block = last_fatal_error(log);
     if (report.block.empty()) return std::nullopt;
-    const std::string under = game_directory + "\\";
+    const std::string under = game_directory.path() + "\\";
     report.log = starts_with(path, under) ? path.substr(under.size()) : path;
     report.our_item = crash_names_our_item(report.block, records);
     return report;

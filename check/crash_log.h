@@ -15,6 +15,7 @@
 // directory, and a root that is not absolute is taken under it.
 #pragma once
 
+#include "gamedata/game_directory.h"
 #include "gamedata/item_store.h"
 
 #include <optional>
@@ -30,7 +31,7 @@ struct CrashReport {
 
 // The full path of the logs folder that fsgame (the text of fsgame.ltx) names, in the game's
 // backslash form; nothing when it names none.
-std::optional<std::string> logs_folder(const std::string& game_directory, std::string_view fsgame);
+std::optional<std::string> logs_folder(const GameDirectory& game_directory, std::string_view fsgame);
 
 // The last FATAL ERROR block of a log: its first line and the [error] lines after it. Empty when the
 // log holds none.
@@ -43,4 +44,4 @@ std::string crash_names_our_item(const std::vector<std::string>& block, const st
 
 // The last fatal error of the newest xray_*.log of the game's logs folder; nothing when there is no
 // log or it holds no fatal error.
-std::optional<CrashReport> read_crash_report(const std::string& game_directory, const std::vector<StoredRecord>& records);
+std::optional<CrashReport> read_crash_report(const GameDirectory& game_directory, const std::vector<StoredRecord>& records);

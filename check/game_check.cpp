@@ -181,10 +181,10 @@ void check_trade_file(const GameFileReader& files, const char* path, const LtxCo
 }
 
 // The line of "id = " in a record's file, where a finding about it points.
-size_t record_id_line(const std::string& game_directory, const std::string& relative_path)
+size_t record_id_line(const GameDirectory& game_directory, const std::string& relative_path)
 {
     std::string text;
-    const std::optional<std::string> path = game_path(game_directory, relative_path);
+    const std::optional<std::string> path = game_directory.file_within_limit(relative_path);
     if (!path || !read_file(native_path(*path), text)) return 1;
     size_t found = 1;
     for_each_line(text, [&](size_t number, std::string_view line) {
@@ -194,7 +194,7 @@ size_t record_id_line(const std::string& game_directory, const std::string& rela
 }
 
 void check_records(const std::vector<StoredRecord>& records, const LtxConfiguration& game, FindingList& findings,
-                   const std::string& game_directory)
+                   const GameDirectory& game_directory)
 {
     for (const StoredRecord& stored : records) {
         if (game.section(ascii_lowered(stored.record.id)) != nullptr) continue;
@@ -204,7 +204,7 @@ void check_records(const std::vector<StoredRecord>& records, const LtxConfigurat
     }
 }
 
-GameCheck checked_files(const std::string& game_directory, const std::vector<StoredRecord>& records)
+GameCheck checked_files(const GameDirectory& game_directory, const std::vector<StoredRecord>& records)
 {
     GameCheck check;
     std::optional<FileFailure> unreadable_archive;
@@ -236,9 +236,9 @@ GameCheck checked_files(const std::string& game_directory, const std::vector<Sto
 
 }  // namespace
 
-GameCheck check_game(const std::string& game_directory)
+GameCheck check_game(const GameDirectory& game_directory)
 {
-    if (std::optional<std::string> refusal = game_directory_refusal(game_directory)) {
+    if (std::optional<std::string> refusal = game_directory.refusal()) {
         GameCheck check;
         check.failure = *refusal;
         return check;

@@ -5,6 +5,7 @@
 
 #include "check/crash_log.h"
 #include "gamedata/finding.h"
+#include "gamedata/game_directory.h"
 #include "gamedata/game_file_reader.h"
 #include "gamedata/item_store.h"
 
@@ -23,7 +24,7 @@ struct GameCheck {
 };
 
 // The whole check of a game directory: its files, the store's records and the crash log.
-GameCheck check_game(const std::string& game_directory);
+GameCheck check_game(const GameDirectory& game_directory);
 
 // The report as the player reads it: one line per finding, the crash (its log, block and the
 // sentence naming our item), then the counts line; each line ended by line_end. A game that could

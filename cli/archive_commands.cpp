@@ -231,7 +231,7 @@ int archive_extract_command(const CommandLine& line, std::ostream& out, std::ost
 
 int game_files_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<GameDirectory> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
     recover_unless_busy(*game_directory);  // a file an interrupted commit set aside is the game's
     GameFiles files = open_game_files(*game_directory);

@@ -34,7 +34,7 @@ void print_json(std::ostream& out, const GameCheck& check)
 int check_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     std::string message;
-    const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
+    const std::optional<GameDirectory> game_directory = find_game_directory(line.option("--game"), message);
     const GameCheck check = game_directory ? check_game(*game_directory) : GameCheck{false, message, {}, 0, 0, {}};
     if (!check.checked) {
         if (line.has("--json"))

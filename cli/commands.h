@@ -5,6 +5,7 @@
 #include "arguments.h"
 
 #include "commands/command_outcome.h"
+#include "gamedata/game_directory.h"
 #include "model/food_item.h"
 
 #include <optional>
@@ -34,16 +35,16 @@ int game_files_command(const CommandLine& line, std::ostream& out, std::ostream&
 
 // The game directory of the command line (--game, else as game_discovery.h finds it), which must
 // exist; nothing after telling err why not.
-std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err);
+std::optional<GameDirectory> existing_game_directory(const CommandLine& line, std::ostream& err);
 
 // existing_game_directory for a command that changes the game: when another program is still
 // changing it after a second, says on err that the command waits for it (the command then waits for
 // the lock itself, up to its own limit).
-std::optional<std::string> game_directory_to_change(const CommandLine& line, std::ostream& err);
+std::optional<GameDirectory> game_directory_to_change(const CommandLine& line, std::ostream& err);
 
-// Why the commands would not take game_directory as the game (game_directory_refusal, with a second
+// Why the commands would not take game_directory as the game (GameDirectory::refusal, with a second
 // line naming a folder that does not exist); nothing when they would.
-std::optional<std::string> not_a_game(const std::string& game_directory);
+std::optional<std::string> not_a_game(const GameDirectory& game_directory);
 int game_command(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 // The errors of the item's Auto Debug report (an item without a name or a size), a line each, for

@@ -16,7 +16,7 @@ namespace {
 
 // Whether the string table of the game's language says it is in UTF-8: then an item file a UTF-8
 // editor wrote goes in as it is. A table that cannot be read is the Cook's to report.
-bool game_texts_are_utf8(const std::string& game_directory)
+bool game_texts_are_utf8(const GameDirectory& game_directory)
 {
     GameFiles view = open_game_files(game_directory);
     GameLanguage language;
@@ -31,7 +31,7 @@ bool game_texts_are_utf8(const std::string& game_directory)
 
 int cook_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
+    const std::optional<GameDirectory> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     FoodItem item;
     std::string message;
@@ -54,7 +54,7 @@ int install_command(const CommandLine& line, std::ostream& out, std::ostream& er
         err << "The package " << path << " could not be read (missing, unreadable or empty).\n";
         return EXIT_REFUSED;
     }
-    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
+    const std::optional<GameDirectory> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(install_package_into_game(*game_directory, stored_package(package.bytes())), out, err);
 }

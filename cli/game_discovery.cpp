@@ -65,7 +65,7 @@ std::optional<LocatedGame> locate_game(const std::optional<std::string>& option,
     return std::nullopt;
 }
 
-std::optional<std::string> find_game_directory(const std::optional<std::string>& option, std::string& message)
+std::optional<GameDirectory> find_game_directory(const std::optional<std::string>& option, std::string& message)
 {
     std::optional<LocatedGame> found = locate_game(option, message);
     if (!found) return std::nullopt;

@@ -4,6 +4,8 @@
 // game in the libraries of a native Steam.
 #pragma once
 
+#include "gamedata/game_directory.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,4 +25,4 @@ std::vector<std::string> linux_steam_folders(const std::string& home);
 std::optional<LocatedGame> locate_game(const std::optional<std::string>& option, std::string& message);
 
 // locate_game's directory alone.
-std::optional<std::string> find_game_directory(const std::optional<std::string>& option, std::string& message);
+std::optional<GameDirectory> find_game_directory(const std::optional<std::string>& option, std::string& message);

@@ -51,9 +51,9 @@ bool read_sheet(const CommandLine& line, std::string& bytes, std::string& name, 
         err << could_not_be("read", read_failure(*path, error)) << "\n";
         return false;
     }
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<GameDirectory> game_directory = existing_game_directory(line, err);
     if (!game_directory) return false;
-    name = game_file_path(*game_directory, ICON_SHEET_DDS);
+    name = game_directory->file(ICON_SHEET_DDS);
     GameFiles game = open_game_files(*game_directory);
     std::optional<std::string> found;
     if (std::optional<FileFailure> failure = read_game_file(game, ICON_SHEET_DDS, found)) {
@@ -109,7 +109,7 @@ int icon_place_command(const CommandLine& line, std::ostream& out, std::ostream&
         err << "simmerlok-cli icon-place: give the icon's size as WxH cells, e.g. 2x1\n";
         return EXIT_USAGE;
     }
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<GameDirectory> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
     std::optional<FileFailure> failure;
     const GameFileReader files = game_file_reader(*game_directory, failure);
@@ -121,7 +121,7 @@ int icon_place_command(const CommandLine& line, std::ostream& out, std::ostream&
         return EXIT_REFUSED;
     }
     if (!layout) {
-        err << "The game has no icon sheet this program can read: '" << game_file_path(*game_directory, ICON_SHEET_DDS)
+        err << "The game has no icon sheet this program can read: '" << game_directory->file(ICON_SHEET_DDS)
             << "' is missing or " << NOT_A_READABLE_SHEET << ".\n";
         return EXIT_REFUSED;
     }

@@ -61,11 +61,11 @@ int debug_command(const CommandLine& line, std::ostream& out, std::ostream& err)
     FoodItem item;
     if (!load_item(line.positional[0], item, err)) return EXIT_REFUSED;
     std::string message;
-    const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
+    const std::optional<GameDirectory> game_directory = find_game_directory(line.option("--game"), message);
     if (!game_directory) err << message << " The model path is reported unresolved.\n";
     else recover_unless_busy(*game_directory);  // the model an interrupted Install moved in is not the game's
     const bool model_exists =
-        game_directory && game_file_exists(*game_directory, auto_debug_model_path(item.model));
+        game_directory && game_directory->holds(auto_debug_model_path(item.model));
     const AutoDebugReport report = auto_debug_report(form_of(item), model_exists);
     out << with_native_line_ends(report.text);
     return report.errors.empty() ? EXIT_DONE : EXIT_REFUSED;
@@ -99,10 +99,10 @@ int export_command(const CommandLine& line, std::ostream& out, std::ostream& err
         return EXIT_REFUSED;
     }
 
-    std::string game_directory;
+    GameDirectory game_directory;
     if (choices.with_model || choices.with_icon_sheet) {
         std::string message;
-        const std::optional<std::string> found = find_game_directory(line.option("--game"), message);
+        const std::optional<GameDirectory> found = find_game_directory(line.option("--game"), message);
         if (!found) {
             err << message << "\n";
             return EXIT_REFUSED;

@@ -17,10 +17,10 @@
 #include <sstream>
 #include <thread>
 
-std::optional<std::string> existing_game_directory(const CommandLine& line, std::ostream& err)
+std::optional<GameDirectory> existing_game_directory(const CommandLine& line, std::ostream& err)
 {
     std::string message;
-    const std::optional<std::string> game_directory = find_game_directory(line.option("--game"), message);
+    const std::optional<GameDirectory> game_directory = find_game_directory(line.option("--game"), message);
     if (!game_directory) {
         err << message << "\n";
         return std::nullopt;
@@ -32,9 +32,9 @@ std::optional<std::string> existing_game_directory(const CommandLine& line, std:
     return game_directory;
 }
 
-std::optional<std::string> game_directory_to_change(const CommandLine& line, std::ostream& err)
+std::optional<GameDirectory> game_directory_to_change(const CommandLine& line, std::ostream& err)
 {
-    std::optional<std::string> game_directory = existing_game_directory(line, err);
+    std::optional<GameDirectory> game_directory = existing_game_directory(line, err);
     if (!game_directory) return game_directory;
     // A short wait passes unsaid; the command's own wait for the lock follows.
     constexpr int SILENT_WAIT_MS = 1000, POLL_MS = 50;
@@ -48,10 +48,10 @@ std::optional<std::string> game_directory_to_change(const CommandLine& line, std
     return game_directory;
 }
 
-std::optional<std::string> not_a_game(const std::string& game_directory)
+std::optional<std::string> not_a_game(const GameDirectory& game_directory)
 {
-    std::optional<std::string> refusal = game_directory_refusal(game_directory);
-    if (refusal && *refusal == INSTALL_DIRECTORY_MISSING) *refusal += "\n'" + game_directory + "' does not exist.";
+    std::optional<std::string> refusal = game_directory.refusal();
+    if (refusal && *refusal == INSTALL_DIRECTORY_MISSING) *refusal += "\n'" + game_directory.path() + "' does not exist.";
     return refusal;
 }
 
@@ -72,7 +72,7 @@ bool confirmed(const CommandLine& line, const char* command, const char* what, s
     if (line.has("--yes")) return true;
     err << "simmerlok-cli " << command << ": " << what << " Give --yes to do it.\n";
     std::ostringstream unheard;  // without a game there is nothing to list
-    if (const std::optional<std::string> game_directory = existing_game_directory(line, unheard)) {
+    if (const std::optional<GameDirectory> game_directory = existing_game_directory(line, unheard)) {
         const RecoveryLoss loss = what_recovery_takes(*game_directory);
         if (!loss.our_items.empty()) err << "Items Simmerlok put in, which go: " << listed(loss.our_items) << "\n";
         if (!loss.other_sections.empty())
@@ -87,7 +87,7 @@ bool confirmed(const CommandLine& line, const char* command, const char* what, s
 
 int list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<GameDirectory> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
     recover_unless_busy(*game_directory);  // a Cook killed half-way must not list its item
     for (const StoredRecord& stored : read_item_records(*game_directory)) out << record_list_line(stored.record) << "\n";
@@ -96,7 +96,7 @@ int list_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 
 int remove_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
+    const std::optional<GameDirectory> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(remove_item_named(*game_directory, line.positional[0]), out, err);
 }
@@ -108,7 +108,7 @@ int item_from_game_command(const CommandLine& line, std::ostream&, std::ostream&
         err << "simmerlok-cli item-from-game: --out FILE.item is needed\n";
         return EXIT_USAGE;
     }
-    const std::optional<std::string> game_directory = existing_game_directory(line, err);
+    const std::optional<GameDirectory> game_directory = existing_game_directory(line, err);
     if (!game_directory) return EXIT_REFUSED;
     recover_unless_busy(*game_directory);  // a Cook killed half-way must not be read as the game
     const std::optional<StoredRecord> stored = stored_record_named(*game_directory, line.positional[0]);
@@ -127,7 +127,7 @@ int item_from_game_command(const CommandLine& line, std::ostream&, std::ostream&
         return EXIT_REFUSED;
     }
     if (!found.differs.empty())
-        err << "'" << game_file_path(*game_directory, found.differs) << "' was changed after the item went in: "
+        err << "'" << game_directory->file(found.differs) << "' was changed after the item went in: "
             << "the item file holds what the game has now.\n";
     return EXIT_DONE;
 }
@@ -136,7 +136,7 @@ int reset_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     if (!confirmed(line, "reset", "This will reset all Game Item Files back to their original state.", err))
         return EXIT_USAGE;
-    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
+    const std::optional<GameDirectory> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(reset_stock_files(*game_directory), out, err);
 }
@@ -145,14 +145,14 @@ int delete_local_command(const CommandLine& line, std::ostream& out, std::ostrea
 {
     if (!confirmed(line, "delete-local", "This will delete all of the local content relative to Item Modification.", err))
         return EXIT_USAGE;
-    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
+    const std::optional<GameDirectory> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(delete_stock_files(*game_directory), out, err);
 }
 
 int put_back_command(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::string> game_directory = game_directory_to_change(line, err);
+    const std::optional<GameDirectory> game_directory = game_directory_to_change(line, err);
     if (!game_directory) return EXIT_REFUSED;
     return finish(put_back_kept_files(*game_directory), out, err);
 }

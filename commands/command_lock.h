@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/command_outcome.h"
+#include "gamedata/game_directory.h"
 #include "platform/os.h"
 
 #include <optional>
@@ -14,8 +15,8 @@
 // A game without a \gamedata folder gets no lock file: lock stays unheld, and the command goes on to
 // look at the game (only its archives can be there) and refuse creating nothing. One that is about
 // to write calls make_gamedata_for_lock and starts again, under the lock.
-std::optional<CommandOutcome> lock_for_change(const std::string& game_directory, const char* not_done, FileLock& lock);
+std::optional<CommandOutcome> lock_for_change(const GameDirectory& game_directory, const char* not_done, FileLock& lock);
 
 // Makes the missing \gamedata folder that holds the game's lock (Cook, Install and Reset would make
 // it anyway). Nothing when it is there; otherwise the failure, after not_done.
-std::optional<CommandOutcome> make_gamedata_for_lock(const std::string& game_directory, const char* not_done);
+std::optional<CommandOutcome> make_gamedata_for_lock(const GameDirectory& game_directory, const char* not_done);

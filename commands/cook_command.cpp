@@ -25,13 +25,13 @@ static CommandOutcome not_cooked(const FileFailure& failure, const char* verb = 
 }
 
 // Cook, given what the archives gave a pass that found no \gamedata and so held no lock.
-static CommandOutcome cook(const std::string& game_directory, const FoodItem& item, bool supply_to_traders, bool replace,
+static CommandOutcome cook(const GameDirectory& game_directory, const FoodItem& item, bool supply_to_traders, bool replace,
                            ArchivedBytes read_unlocked)
 {
     GameForChange game;
     if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_COOKED, game)) return *stop;
     // A longer directory would reach some files and not others: stop up front.
-    if (!game_directory_fits(game_directory, game.language)) return refused(DIRECTORY_TOO_LONG);
+    if (!game_directory.fits(game.language)) return refused(DIRECTORY_TOO_LONG);
     std::optional<FileFailure> unreadable;
     if (std::optional<std::string> blocked = stand_in_blocked_path(game.view, game.language, false, unreadable))
         return refused(std::string(NOT_COOKED) + ": " + stand_in_refusal_reason(*blocked));
@@ -48,7 +48,7 @@ static CommandOutcome cook(const std::string& game_directory, const FoodItem& it
 
     FilePlan plan;
     for (const std::string& directory : game_directories(game.language))
-        plan.directories.push_back(game_file_path(game_directory, directory));
+        plan.directories.push_back(game_directory.file(directory));
     std::vector<ConfigurationFile*> missing;
     if (std::optional<FileFailure> failure = read_archived_configuration_files(game.view, files, missing, read_unlocked))
         return not_cooked(*failure, "read");
@@ -93,7 +93,7 @@ static CommandOutcome cook(const std::string& game_directory, const FoodItem& it
     return completed("Cooking completed.");
 }
 
-CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders,
+CommandOutcome cook_item_into_game(const GameDirectory& game_directory, const FoodItem& item, bool supply_to_traders,
                                    bool replace)
 {
     return cook(game_directory, item, supply_to_traders, replace, {});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/command_outcome.h"
+#include "gamedata/game_directory.h"
 #include "model/food_item.h"
 
 #include <string>
@@ -15,5 +16,5 @@
 // replaced instead, in one commit: its old parts must still be as they went in (else refused as
 // Remove Item refuses), each new part goes where the old one stands, and the files it brought along
 // stay with the new record. A section of the game's own is refused all the same.
-CommandOutcome cook_item_into_game(const std::string& game_directory, const FoodItem& item, bool supply_to_traders,
+CommandOutcome cook_item_into_game(const GameDirectory& game_directory, const FoodItem& item, bool supply_to_traders,
                                    bool replace = false);

@@ -31,13 +31,13 @@ CommandOutcome pair_not_written(const char* what, const std::string& path, const
 // A game file to attach, read whole; nothing when it can be, else the failure with unreadable as its
 // message. An empty or unreadable file (a directory of that name, say) fails, as does one too large
 // to hold in memory: a package must not carry an empty model or sheet.
-std::optional<CommandOutcome> read_attachment(const std::string& game_directory, const std::string& relative_path,
+std::optional<CommandOutcome> read_attachment(const GameDirectory& game_directory, const std::string& relative_path,
                                               std::string& bytes, const char* unreadable)
 {
-    const std::string path = game_file_path(game_directory, relative_path);
+    const std::string path = game_directory.file(relative_path);
     FileError error{FileFault::path_too_long, 0};
     try {
-        if (game_path(game_directory, relative_path) && read_file(path, bytes, error) && !bytes.empty())
+        if (game_directory.file_within_limit(relative_path) && read_file(path, bytes, error) && !bytes.empty())
             return std::nullopt;
     } catch (const std::bad_alloc&) {
         error = {FileFault::out_of_memory, 0};
@@ -47,23 +47,23 @@ std::optional<CommandOutcome> read_attachment(const std::string& game_directory,
 
 }  // namespace
 
-CommandOutcome write_export_pair(const FoodItem& item, const ExportChoices& choices, const std::string& game_directory,
+CommandOutcome write_export_pair(const FoodItem& item, const ExportChoices& choices, const GameDirectory& game_directory,
                                  const std::string& save_path, const std::string& installer)
 {
     if (std::optional<std::string> refusal = export_refusal(item, choices.author, choices.website))
         return refused(*refusal);
 
-    if (!game_directory.empty()) recover_unless_busy(game_directory);  // attach the game's files, not a half commit
+    if (!game_directory.path().empty()) recover_unless_busy(game_directory);  // attach the game's files, not a half commit
     const std::string model_path = MESHES_DIRECTORY + item.model;
     const std::optional<std::string> hud_model_path = hud_model_relative_path(item.model);
     if (choices.with_model) {
         // The installer refuses such a package, so it would be useless to whoever receives it.
         if (!model_path_is_safe(item.model)) return refused(MODEL_PATH_UNSAFE);
         if (!model_path_is_valid(item.model)) return refused(invalid_model_path_refusal(item.model, ItemSource::form));
-        if (!game_file_exists(game_directory, model_path)) return refused(MODEL_MISSING);
-        if (!hud_model_path || !game_file_exists(game_directory, *hud_model_path)) return refused(HUD_MODEL_MISSING);
+        if (!game_directory.holds(model_path)) return refused(MODEL_MISSING);
+        if (!hud_model_path || !game_directory.holds(*hud_model_path)) return refused(HUD_MODEL_MISSING);
     }
-    if (choices.with_icon_sheet && !game_file_exists(game_directory, ICON_SHEET_DDS)) return refused(ICON_SHEET_MISSING);
+    if (choices.with_icon_sheet && !game_directory.holds(ICON_SHEET_DDS)) return refused(ICON_SHEET_MISSING);
 
     std::string model, hud_model, icon_sheet;
     PackageAttachments attachments;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/command_outcome.h"
+#include "gamedata/game_directory.h"
 #include "model/food_item.h"
 #include "package/export.h"
 
@@ -21,5 +22,5 @@ struct ExportChoices {
 // under game_directory (needed only for attachments). installer is the installer program's bytes;
 // an existing installer file is replaced even when read-only, a read-only package is not.
 // "Export Completed." when both are written.
-CommandOutcome write_export_pair(const FoodItem& item, const ExportChoices& choices, const std::string& game_directory,
+CommandOutcome write_export_pair(const FoodItem& item, const ExportChoices& choices, const GameDirectory& game_directory,
                                  const std::string& save_path, const std::string& installer);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/command_outcome.h"
+#include "gamedata/game_directory.h"
 #include "gamedata/game_files.h"
 #include "platform/os.h"
 
@@ -21,5 +22,5 @@ struct GameForChange {
 // Fills game and gives nothing when the command may go on; otherwise the outcome that stops it:
 // "The install directory does not exist.", another program's lock, or the file or the language
 // setting that stops it, after not_done ("The item was not cooked").
-std::optional<CommandOutcome> open_game_for_change(const std::string& game_directory, const char* not_done,
+std::optional<CommandOutcome> open_game_for_change(const GameDirectory& game_directory, const char* not_done,
                                                    GameForChange& game);

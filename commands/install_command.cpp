@@ -35,7 +35,7 @@ std::optional<std::string> package_install_refusal(const FoundAttachments& found
 }
 
 // Install, given what the archives gave a pass that found no \gamedata and so held no lock.
-static CommandOutcome install(const std::string& game_directory, PackageBytes package, ArchivedBytes read_unlocked)
+static CommandOutcome install(const GameDirectory& game_directory, PackageBytes package, ArchivedBytes read_unlocked)
 {
     FoodItem item = package_item(package);
     // Under the lock, and with an interrupted commit rolled back first: it may have set a
@@ -43,7 +43,7 @@ static CommandOutcome install(const std::string& game_directory, PackageBytes pa
     // hide the game's own, so every file comes from where the game reads it: loose, else its archives.
     GameForChange game;
     if (std::optional<CommandOutcome> stop = open_game_for_change(game_directory, NOT_INSTALLED, game)) return *stop;
-    if (!game_directory_fits(game_directory, game.language)) return refused(DIRECTORY_TOO_LONG);
+    if (!game_directory.fits(game.language)) return refused(DIRECTORY_TOO_LONG);
     const FoundAttachments found = find_attachments(package);  // one pass over a package of any size
     if (std::optional<std::string> refusal = package_install_refusal(found, item)) return refused(*refusal);
 
@@ -77,7 +77,7 @@ static CommandOutcome install(const std::string& game_directory, PackageBytes pa
     FilePlan plan;
     // Loose copies of the archives' files may be the first files of their folders.
     for (const std::string& directory : game_directories(game.language))
-        plan.directories.push_back(game_file_path(game_directory, directory));
+        plan.directories.push_back(game_directory.file(directory));
     if (std::optional<FileFailure> failure =
             plan_item_addition(plan, game_directory, files,
                                {item, HOW_INSTALLED, true, &found, nullptr, icon_sheet.merge ? &*icon_sheet.merge : nullptr}))
@@ -88,7 +88,7 @@ static CommandOutcome install(const std::string& game_directory, PackageBytes pa
                      ": its own cells show another item in this game.");
 }
 
-CommandOutcome install_package_into_game(const std::string& game_directory, PackageBytes package)
+CommandOutcome install_package_into_game(const GameDirectory& game_directory, PackageBytes package)
 {
     return install(game_directory, package, {});
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/command_outcome.h"
+#include "gamedata/game_directory.h"
 #include "model/food_item.h"
 #include "package/package_format.h"
 
@@ -25,4 +26,4 @@ std::optional<std::string> package_install_refusal(const FoundAttachments& found
 // is the package as the caller holds it, mapped and scrambled (map_package, stored_package) or
 // unscrambled in memory; its fields are read and its attachments unscrambled and written from it in
 // place, a piece at a time.
-CommandOutcome install_package_into_game(const std::string& game_directory, PackageBytes package);
+CommandOutcome install_package_into_game(const GameDirectory& game_directory, PackageBytes package);

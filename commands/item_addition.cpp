@@ -2,7 +2,7 @@
 
 #include "package/attachments.h"
 
-std::optional<FileFailure> plan_item_addition(FilePlan& plan, const std::string& game_directory,
+std::optional<FileFailure> plan_item_addition(FilePlan& plan, const GameDirectory& game_directory,
                                               std::vector<ConfigurationFile>& files, const ItemAddition& addition)
 {
     const StoreBefore before = store_before_item(game_directory, files);

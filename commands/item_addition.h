@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gamedata/configuration_files.h"
+#include "gamedata/game_directory.h"
 #include "gamedata/item_store.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
@@ -28,5 +29,5 @@ struct ItemAddition {
 // (replace_item_entries), and its record takes the other's place, keeping the files the other brought
 // along. A failure names the file that stops it (a string table without its closing tag, an
 // attachment or store path too long, a file to replace that cannot be read).
-std::optional<FileFailure> plan_item_addition(FilePlan& plan, const std::string& game_directory,
+std::optional<FileFailure> plan_item_addition(FilePlan& plan, const GameDirectory& game_directory,
                                               std::vector<ConfigurationFile>& files, const ItemAddition& addition);

@@ -17,7 +17,7 @@ static std::string last_change(const KeptSet& set)
     return "the last " + set.what + " (" + set.when.substr(0, 16) + ")";
 }
 
-std::optional<std::string> put_back_question(const std::string& game_directory)
+std::optional<std::string> put_back_question(const GameDirectory& game_directory)
 {
     const std::optional<KeptSet> set = newest_kept_set(game_directory);
     if (!set) return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<std::string> put_back_question(const std::string& game_directory)
            "? What stands now is kept, so Put Back can undo this.";
 }
 
-std::optional<CommandOutcome> keep_files_before(const std::string& game_directory, const std::string& language,
+std::optional<CommandOutcome> keep_files_before(const GameDirectory& game_directory, const std::string& language,
                                                 const char* what, const char* not_done,
                                                 std::vector<FileFailure>& unkept)
 {
@@ -41,12 +41,12 @@ std::optional<CommandOutcome> keep_files_before(const std::string& game_director
 }
 
 // Adds the set's files and records to plan in place of what stands now (now: as read_current_set gave it).
-static std::optional<FileFailure> plan_restoring(FilePlan& plan, const std::string& game_directory, const KeptSet& set,
+static std::optional<FileFailure> plan_restoring(FilePlan& plan, const GameDirectory& game_directory, const KeptSet& set,
                                                  const KeptSet& now)
 {
     for (const KeptFile& file : set.files) {
-        const std::optional<std::string> path = game_path(game_directory, file.relative_path);
-        if (!path) return FileFailure{game_file_path(game_directory, file.relative_path), {FileFault::path_too_long, 0}};
+        const std::optional<std::string> path = game_directory.file_within_limit(file.relative_path);
+        if (!path) return FileFailure{game_directory.file(file.relative_path), {FileFault::path_too_long, 0}};
         if (file.bytes) {
             plan_parent_directories(plan, game_directory, file.relative_path);
             plan_write(plan, *path, *file.bytes);
@@ -61,18 +61,18 @@ static std::optional<FileFailure> plan_restoring(FilePlan& plan, const std::stri
     for (const KeptRecord& record : now.records) {
         const bool kept_again = std::any_of(set.records.begin(), set.records.end(),
                                             [&](const KeptRecord& old) { return old.file_name == record.file_name; });
-        if (!kept_again) plan_delete(plan, game_file_path(game_directory, record_path(record.file_name)));
+        if (!kept_again) plan_delete(plan, game_directory.file(record_path(record.file_name)));
     }
     for (const KeptRecord& record : set.records) {
-        const std::optional<std::string> path = game_path(game_directory, record_path(record.file_name));
-        if (!path) return FileFailure{game_file_path(game_directory, record_path(record.file_name)), {FileFault::path_too_long, 0}};
+        const std::optional<std::string> path = game_directory.file_within_limit(record_path(record.file_name));
+        if (!path) return FileFailure{game_directory.file(record_path(record.file_name)), {FileFault::path_too_long, 0}};
         plan_parent_directories(plan, game_directory, record_path(record.file_name));
         plan_write(plan, *path, record.bytes);
     }
     return std::nullopt;
 }
 
-CommandOutcome put_back_kept_files(const std::string& game_directory)
+CommandOutcome put_back_kept_files(const GameDirectory& game_directory)
 {
     FileLock lock;
     if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_PUT_BACK, lock)) return *stop;
@@ -92,6 +92,6 @@ CommandOutcome put_back_kept_files(const std::string& game_directory)
         failure = commit_plan(game_directory, plan);
     }
     if (failure) return not_written(NOT_PUT_BACK, *failure);
-    if (std::optional<std::string> folder = game_path(game_directory, set->relative_path)) remove_directory(*folder);
+    if (std::optional<std::string> folder = game_directory.file_within_limit(set->relative_path)) remove_directory(*folder);
     return completed("The game's files were put back as they were before " + last_change(*set) + ".");
 }

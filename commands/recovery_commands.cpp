@@ -32,13 +32,14 @@ struct FilesNotDone {
         if (!first) first = failure;
     }
     // The full path of one of the six files; nothing, once noted as too long, when it does not fit.
-    std::optional<std::string> path_of(const std::string& game_directory, const std::string& relative_path, const char* verb)
+    std::optional<std::string> path_of(const GameDirectory& game_directory, const std::string& relative_path,
+                                       const char* verb)
     {
-        std::optional<std::string> path = game_path(game_directory, relative_path);
-        if (!path) add({game_file_path(game_directory, relative_path), {FileFault::path_too_long, 0}}, verb);
+        std::optional<std::string> path = game_directory.file_within_limit(relative_path);
+        if (!path) add({game_directory.file(relative_path), {FileFault::path_too_long, 0}}, verb);
         return path;
     }
-    void commit(const std::string& game_directory, const FilePlan& plan, const char* verb)
+    void commit(const GameDirectory& game_directory, const FilePlan& plan, const char* verb)
     {
         if (std::optional<FileFailure> failure = commit_plan(game_directory, plan)) add(*failure, verb);
     }
@@ -67,7 +68,7 @@ bool left_unkept(FilesNotDone& not_done, const std::vector<FileFailure>& unkept,
 
 // The records go only once all six files are done: until then they still name what stands in the
 // files that resisted, and the next Reset or Delete takes them away.
-void take_records_away(FilesNotDone& not_done, const std::string& game_directory)
+void take_records_away(FilesNotDone& not_done, const GameDirectory& game_directory)
 {
     if (!not_done.lines.empty()) return;
     FilePlan plan;
@@ -77,7 +78,7 @@ void take_records_away(FilesNotDone& not_done, const std::string& game_directory
 
 }  // namespace
 
-CommandOutcome reset_stock_files(const std::string& game_directory)
+CommandOutcome reset_stock_files(const GameDirectory& game_directory)
 {
     static const char* const NOT_RESET = "The game items were not reset";
     GameForChange game;
@@ -130,7 +131,7 @@ CommandOutcome reset_stock_files(const std::string& game_directory)
                             "The other files were reset. Reset again once these can be written.");
 }
 
-CommandOutcome delete_stock_files(const std::string& game_directory)
+CommandOutcome delete_stock_files(const GameDirectory& game_directory)
 {
     static const char* const NOT_DELETED = "The local content was not deleted";
     GameForChange game;
@@ -157,7 +158,7 @@ CommandOutcome delete_stock_files(const std::string& game_directory)
                             "The other files were deleted. Delete again once these can be deleted.");
 }
 
-RecoveryLoss what_recovery_takes(const std::string& game_directory)
+RecoveryLoss what_recovery_takes(const GameDirectory& game_directory)
 {
     RecoveryLoss loss;
     std::vector<std::string> our_ids;
@@ -166,7 +167,7 @@ RecoveryLoss what_recovery_takes(const std::string& game_directory)
         our_ids.push_back(stored.record.id);
     }
     std::string now, own;
-    const std::optional<std::string> loose = existing_game_path(game_directory, ITEMS_LTX);
+    const std::optional<std::string> loose = game_directory.file_in_existing_directory(ITEMS_LTX);
     if (!loose || !read_file(*loose, now)) return loss;
     if (std::optional<std::string> kept = kept_original(game_directory, ITEMS_LTX)) {
         own = std::move(*kept);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/command_outcome.h"
+#include "gamedata/game_directory.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 // items are gone from the files; while one resists, the records stay for the next Reset. The bytes
 // that attachments replaced stay in the store. Refused before anything is written when a stand-in
 // would go into a real game. A failure names each file that was not done and why.
-CommandOutcome reset_stock_files(const std::string& game_directory);
+CommandOutcome reset_stock_files(const GameDirectory& game_directory);
 
 // What a Reset or Delete would take away: the items Cook or Install put in (their names as typed),
 // and the sections of items.ltx that neither the game's own copy (kept in the store, else in its
@@ -25,10 +26,10 @@ struct RecoveryLoss {
     std::vector<std::string> our_items;
     std::vector<std::string> other_sections;
 };
-RecoveryLoss what_recovery_takes(const std::string& game_directory);
+RecoveryLoss what_recovery_takes(const GameDirectory& game_directory);
 
 // Delete Local Content: deletes those of the six files that exist (read-only ones too; a directory
 // of that name stays), each on its own, then, once all are gone, every item record. The directories
 // stay, and so do the game's own copies and the replaced bytes in the store. A failure names each
 // file that was not deleted and why.
-CommandOutcome delete_stock_files(const std::string& game_directory);
+CommandOutcome delete_stock_files(const GameDirectory& game_directory);

@@ -5,7 +5,7 @@
 
 static const char* const NOT_REMOVED = "The item was not removed";
 
-std::optional<CommandOutcome> plan_stored_item_removal(const std::string& game_directory, const StoredRecord& stored,
+std::optional<CommandOutcome> plan_stored_item_removal(const GameDirectory& game_directory, const StoredRecord& stored,
                                                       const std::string& not_done, RemovalPlan& removal)
 {
     FileContents current;
@@ -19,11 +19,11 @@ std::optional<CommandOutcome> plan_stored_item_removal(const std::string& game_d
     removal = plan_item_removal(stored.record, stored.relative_path, current, other_icons);
     if (removal.changed_file.empty()) return std::nullopt;
     return refused("'" + stored.record.name + "' cannot be removed automatically: '" +
-                   game_file_path(game_directory, removal.changed_file) + "' was changed after it was added. Nothing was changed.");
+                   game_directory.file(removal.changed_file) + "' was changed after it was added. Nothing was changed.");
 }
 
 // The removal itself, under the lock, from a record read under it.
-static CommandOutcome remove_locked(const std::string& game_directory, const StoredRecord& stored)
+static CommandOutcome remove_locked(const GameDirectory& game_directory, const StoredRecord& stored)
 {
     const std::string not_done = "'" + stored.record.name + "' was not removed";
     auto not_removed = [&](const FileFailure& failure) { return not_written(not_done, failure); };
@@ -32,9 +32,9 @@ static CommandOutcome remove_locked(const std::string& game_directory, const Sto
         return *stop;
     FilePlan plan;
     for (const RemovalChange& change : removal.changes) {
-        std::optional<std::string> path = game_path(game_directory, change.relative_path);
+        std::optional<std::string> path = game_directory.file_within_limit(change.relative_path);
         if (!path)
-            return not_removed({game_file_path(game_directory, change.relative_path), {FileFault::path_too_long, 0}});
+            return not_removed({game_directory.file(change.relative_path), {FileFault::path_too_long, 0}});
         if (change.bytes) plan_write(plan, *path, *change.bytes);
         else plan_delete(plan, *path);
     }
@@ -42,7 +42,7 @@ static CommandOutcome remove_locked(const std::string& game_directory, const Sto
     return completed("'" + stored.record.name + "' was removed.");
 }
 
-CommandOutcome remove_stored_item(const std::string& game_directory, const StoredRecord& stored)
+CommandOutcome remove_stored_item(const GameDirectory& game_directory, const StoredRecord& stored)
 {
     FileLock lock;
     if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_REMOVED, lock)) return *stop;
@@ -52,7 +52,7 @@ CommandOutcome remove_stored_item(const std::string& game_directory, const Store
     return refused("'" + stored.record.name + "' is no longer in the game. Nothing was changed.");
 }
 
-CommandOutcome remove_item_named(const std::string& game_directory, const std::string& name)
+CommandOutcome remove_item_named(const GameDirectory& game_directory, const std::string& name)
 {
     FileLock lock;
     if (std::optional<CommandOutcome> stop = lock_for_change(game_directory, NOT_REMOVED, lock)) return *stop;

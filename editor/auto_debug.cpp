@@ -41,9 +41,9 @@ static std::string auto_debug_text(HWND main_window)
     form.model_text = whole_text(main_window, IDC_FOOD_MODEL);
     form.description_text = whole_text(main_window, IDC_FOOD_DESCRIPTION);
     form.property_lines = read_food_item(main_window).properties;
-    const std::string game_directory = resolve_game_directory(main_window);
+    const GameDirectory game_directory = resolve_game_directory(main_window);
     recover_unless_busy(game_directory);  // the model an interrupted Install moved in is not the game's
-    const bool model_exists = game_file_exists(game_directory, auto_debug_model_path(form.model_text));
+    const bool model_exists = game_directory.holds(auto_debug_model_path(form.model_text));
     return auto_debug_report(form, model_exists).text;
 }
 

@@ -14,7 +14,7 @@
 // main_window holds the form and owns the messages.
 static void cook_item(HWND cook_options, HWND main_window)
 {
-    const std::string game_directory = resolve_game_directory(cook_options);
+    const GameDirectory game_directory = resolve_game_directory(cook_options);
     const FoodItem item = read_food_item(main_window);
     // An item of that name that Simmerlok put in is replaced once the modder says so; the game's own
     // sections are refused by the command as ever.

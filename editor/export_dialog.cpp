@@ -36,8 +36,8 @@ static CommandOutcome write_export(HWND export_options, HWND main_window, const 
     if (std::optional<std::string> refusal = export_refusal(item, choices.author, choices.website))
         return refused(*refusal);
 
-    const std::string game_directory =
-        choices.with_model || choices.with_icon_sheet ? resolve_game_directory(export_options) : std::string();
+    const GameDirectory game_directory =
+        choices.with_model || choices.with_icon_sheet ? resolve_game_directory(export_options) : GameDirectory();
     std::string installer;
     read_embedded_file(EMBEDDED_INSTALLER_EXE, installer);
     return write_export_pair(item, choices, game_directory, save_path, installer);

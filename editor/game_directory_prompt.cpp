@@ -67,13 +67,13 @@ void prompt_game_directory(HWND owner)
     kept.chosen = true;
 }
 
-std::string known_game_directory(HWND window)
+GameDirectory known_game_directory(HWND window)
 {
     const EditorGameDirectory& kept = editor_game_directory(window);
     return kept.chosen ? kept.directory : registry_game_directory();
 }
 
-std::string resolve_game_directory(HWND owner)
+GameDirectory resolve_game_directory(HWND owner)
 {
     EditorGameDirectory& kept = editor_game_directory(owner);
     if (kept.chosen) return kept.directory;

@@ -3,18 +3,18 @@
 // window the player acts in, whose root owner that is.
 #pragma once
 
-#include <windows.h>
+#include "gamedata/game_directory.h"
 
-#include <string>
+#include <windows.h>
 
 // The game directory to use now. Reads the registry while the prompt has not been shown; when the
 // registry gives nothing usable, shows the prompt over owner, the window the user acts in (once per
 // run of the editor).
-std::string resolve_game_directory(HWND owner);
+GameDirectory resolve_game_directory(HWND owner);
 
 // The game directory as far as it is known without asking: what the user typed, else the registry's
 // (empty when neither gives one). For what the editor shows by itself, which must never raise a box.
-std::string known_game_directory(HWND window);
+GameDirectory known_game_directory(HWND window);
 
 // Shows the directory prompt over owner ("Set Directory"); from then on the registry is no longer read.
 void prompt_game_directory(HWND owner);

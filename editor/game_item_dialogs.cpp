@@ -16,7 +16,7 @@
 
 // What a dialog shows: the records in the order of its list.
 struct GameItemsState {
-    std::string game_directory;
+    GameDirectory game_directory;
     std::vector<StoredRecord> records;  // line i of the list box is records[i]
     HWND main_window = nullptr;
 };
@@ -66,7 +66,7 @@ static void open_selected_item(HWND dialog, const GameItemsState& state)
     }
     show_food_item(state.main_window, found.item);
     if (!found.differs.empty()) {
-        const std::string note = "'" + game_file_path(state.game_directory, found.differs) +
+        const std::string note = "'" + state.game_directory.file(found.differs) +
                                  "' was changed after the item went in: the form holds what the game has now.";
         show_message(dialog, note.c_str(), "Open Item from Game");
     }

@@ -22,17 +22,17 @@ constexpr const char* SHEET_PROPERTY = "simmerlok.icon_sheet";
 const GameSheet* kept_game_sheet(HWND window)
 {
     GameSheet& kept = window_state<GameSheet>(window, SHEET_PROPERTY);
-    const std::string game_directory = known_game_directory(window);
-    if (game_directory.empty()) return nullptr;
+    const GameDirectory game_directory = known_game_directory(window);
+    if (game_directory.path().empty()) return nullptr;
     int64_t written = 0;
     uint64_t size = 0;
     FileError error;
-    if (const std::optional<std::string> loose = existing_game_path(game_directory, ICON_SHEET_DDS)) {
+    if (const std::optional<std::string> loose = game_directory.file_in_existing_directory(ICON_SHEET_DDS)) {
         last_write_time(*loose, written);
         file_size(*loose, size, error);
     }
-    if (kept.game_directory != game_directory || kept.written != written || kept.size != size) {
-        kept = {game_directory, written, size, {}, std::nullopt};
+    if (kept.game_directory != game_directory.path() || kept.written != written || kept.size != size) {
+        kept = {game_directory.path(), written, size, {}, std::nullopt};
         GameFiles files = open_game_files(game_directory);
         std::optional<std::string> bytes;
         if (!read_game_file(files, ICON_SHEET_DDS, bytes) && bytes) {

@@ -39,7 +39,7 @@ static bool confirmed(HWND window, const char* text)
 // Put Back names what it would restore and asks first; with nothing kept it says so.
 static void put_back(HWND window)
 {
-    const std::string game_directory = resolve_game_directory(window);
+    const GameDirectory game_directory = resolve_game_directory(window);
     const std::optional<std::string> question = put_back_question(game_directory);
     if (question && !ask_yes_no(window, question->c_str(), "Put Back")) return;
     run_command(window, window, [&] { return put_back_kept_files(game_directory); });

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <iterator>
 
-std::vector<ConfigurationFile> configuration_files(const std::string& game_directory, const std::string& language)
+std::vector<ConfigurationFile> configuration_files(const GameDirectory& game_directory, const std::string& language)
 {
     std::vector<ConfigurationFile> files;
     for (const StockFile& stock : stock_files(language))
-        files.push_back({stock, game_file_path(game_directory, stock.relative_path), std::nullopt, {}, false});
+        files.push_back({stock, game_directory.file(stock.relative_path), std::nullopt, {}, false});
     return files;
 }
 

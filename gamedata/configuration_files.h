@@ -2,6 +2,7 @@
 // bytes read, then planned for one commit (Cook and Install).
 #pragma once
 
+#include "gamedata/game_directory.h"
 #include "gamedata/game_files.h"
 #include "gamedata/item_record.h"
 #include "gamedata/stock_files.h"
@@ -22,8 +23,8 @@ struct ConfigurationFile : StockFile {
 };
 
 // The six files under game_directory in stock-table order (barman, ecolog, freedom, dolg, items, the
-// string table of language). The game directory must fit (game_directory_fits).
-std::vector<ConfigurationFile> configuration_files(const std::string& game_directory, const std::string& language);
+// string table of language). The game directory must fit (GameDirectory::fits).
+std::vector<ConfigurationFile> configuration_files(const GameDirectory& game_directory, const std::string& language);
 
 ConfigurationFile& configuration_file(std::vector<ConfigurationFile>& files, const std::string& relative_path);
 ConfigurationFile& string_table_file(std::vector<ConfigurationFile>& files);

@@ -2,42 +2,42 @@
 
 #include "platform/ascii.h"
 
-std::string game_file_path(const std::string& game_directory, const std::string& relative_path)
+std::string GameDirectory::file(const std::string& relative_path) const
 {
-    return path_under(game_directory, relative_path);
+    return path_under(path_, relative_path);
 }
 
-std::optional<std::string> game_path(const std::string& game_directory, const std::string& relative_path)
+std::optional<std::string> GameDirectory::file_within_limit(const std::string& relative_path) const
 {
-    if (game_directory.size() + relative_path.size() > MAX_GAME_PATH) return std::nullopt;
-    return game_file_path(game_directory, relative_path);
+    if (path_.size() + relative_path.size() > MAX_GAME_PATH) return std::nullopt;
+    return file(relative_path);
 }
 
-bool game_directory_exists(const std::string& game_directory)
+bool GameDirectory::exists() const
 {
-    return !game_directory.empty() && directory_exists(native_path(game_directory));
+    return !path_.empty() && directory_exists(native_path(path_));
 }
 
-std::optional<std::string> game_directory_refusal(const std::string& game_directory)
+std::optional<std::string> GameDirectory::refusal() const
 {
-    if (!game_directory_exists(game_directory)) return std::string(INSTALL_DIRECTORY_MISSING);
-    std::string folder = game_directory;
+    if (!exists()) return std::string(INSTALL_DIRECTORY_MISSING);
+    std::string folder = path_;
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     const std::string last = folder.substr(folder.find_last_of("\\/") + 1);  // the whole when none (npos + 1)
-    if (same_ignoring_ascii_case(last, "gamedata") && !directory_exists(game_file_path(game_directory, "\\gamedata")))
-        return "'" + game_directory + "' is the game's gamedata folder: give the game folder that holds it. Nothing was changed.";
+    if (same_ignoring_ascii_case(last, "gamedata") && !directory_exists(file("\\gamedata")))
+        return "'" + path_ + "' is the game's gamedata folder: give the game folder that holds it. Nothing was changed.";
     return std::nullopt;
 }
 
-std::optional<std::string> existing_game_path(const std::string& game_directory, const std::string& relative_path)
+std::optional<std::string> GameDirectory::file_in_existing_directory(const std::string& relative_path) const
 {
-    if (!game_directory_exists(game_directory)) return std::nullopt;
-    return game_path(game_directory, relative_path);
+    if (!exists()) return std::nullopt;
+    return file_within_limit(relative_path);
 }
 
-bool game_file_exists(const std::string& game_directory, const std::string& relative_path)
+bool GameDirectory::holds(const std::string& relative_path) const
 {
-    std::optional<std::string> path = existing_game_path(game_directory, relative_path);
+    std::optional<std::string> path = file_in_existing_directory(relative_path);
     return path && path_exists(*path);
 }
 
@@ -57,7 +57,7 @@ std::vector<std::string> game_directories(const std::string& language)
             text_directory(language)};
 }
 
-bool game_directory_fits(const std::string& game_directory, const std::string& language)
+bool GameDirectory::fits(const std::string& language) const
 {
-    return game_directory.size() + string_table_path(language).size() <= MAX_GAME_PATH;  // the longest of them
+    return path_.size() + string_table_path(language).size() <= MAX_GAME_PATH;  // the longest of them
 }

@@ -1,5 +1,5 @@
-// The game directory and the fixed paths under it. Every game file is the game directory followed
-// by a relative path that begins with a backslash; nothing adds or removes separators.
+// The game directory and the fixed paths under it. Every game file is named by a path relative to
+// the game directory that begins with a backslash; nothing adds or removes separators.
 #pragma once
 
 #include "model/model_paths.h"  // MESHES_DIRECTORY
@@ -33,36 +33,50 @@ std::vector<std::string> game_directories(const std::string& language);
 // What the commands, Check Game and the command line say when the game directory names no directory.
 constexpr const char* INSTALL_DIRECTORY_MISSING = "The install directory does not exist.";
 
-// Why game_directory cannot be taken as the game: INSTALL_DIRECTORY_MISSING when no folder is there,
-// or, for the game's own gamedata folder given in its place (named gamedata in any case, and holding
-// no gamedata folder itself), "'<dir>' is the game's gamedata folder: give the game folder that holds
-// it. Nothing was changed."; nothing when it can be.
-std::optional<std::string> game_directory_refusal(const std::string& game_directory);
-
 // The directory the installer offers when the registry gives none.
 constexpr const char* PLACEHOLDER_GAME_DIRECTORY = "C:\\Program Files\\stalker-path-here";
 
-// The full path of a game file in this system's form, found as the game finds it: in any letter case
-// on every system (path_under). For a path whose length the caller has checked (game_directory_fits).
-std::string game_file_path(const std::string& game_directory, const std::string& relative_path);
+// The folder a player gave as the game (the one that holds gamedata), which finds the game's files
+// under it as the game finds them.
+class GameDirectory {
+public:
+    GameDirectory() = default;  // none: it does not exist and holds nothing
+    // Implicit, as a path's is: the programs, the command line and the tests name a game by its folder.
+    GameDirectory(std::string path) : path_(std::move(path)) {}
+    GameDirectory(const char* path) : path_(path) {}
 
-// The same, or nothing when it would be longer than MAX_GAME_PATH characters (a longer path is
-// refused, never cut into another one).
-std::optional<std::string> game_path(const std::string& game_directory, const std::string& relative_path);
+    const std::string& path() const { return path_; }
 
-// True when game_directory names a folder that exists (a file there is none). An empty one never
-// does: joined with "\gamedata..." it would name the root of the current drive.
-bool game_directory_exists(const std::string& game_directory);
+    // True when the path names a folder that exists (a file there is none). An empty one never
+    // does: joined with "\gamedata..." it would name the root of the current drive.
+    bool exists() const;
 
-// The full path of a file under an existing game directory; nothing when the directory is missing or
-// the path too long.
-std::optional<std::string> existing_game_path(const std::string& game_directory, const std::string& relative_path);
+    // Why it cannot be taken as the game: INSTALL_DIRECTORY_MISSING when no folder is there, or, for
+    // the game's own gamedata folder given in its place (named gamedata in any case, and holding no
+    // gamedata folder itself), "'<dir>' is the game's gamedata folder: give the game folder that holds
+    // it. Nothing was changed."; nothing when it can be.
+    std::optional<std::string> refusal() const;
 
-// True when anything, a file or a directory, is at game_directory + relative_path. False for a path
-// longer than MAX_GAME_PATH and for an empty or missing game directory.
-bool game_file_exists(const std::string& game_directory, const std::string& relative_path);
+    // The full path of a game file in this system's form, found as the game finds it: in any letter
+    // case on every system (path_under). For a path whose length the caller has checked (fits).
+    std::string file(const std::string& relative_path) const;
 
-// True when every configuration file of a game whose text is in language fits under game_directory
-// within MAX_GAME_PATH characters. Cook and Install check this before they write anything.
-bool game_directory_fits(const std::string& game_directory, const std::string& language);
+    // The same, or nothing when it would be longer than MAX_GAME_PATH characters (a longer path is
+    // refused, never cut into another one).
+    std::optional<std::string> file_within_limit(const std::string& relative_path) const;
+
+    // The same, and nothing when the directory itself is missing.
+    std::optional<std::string> file_in_existing_directory(const std::string& relative_path) const;
+
+    // True when anything, a file or a directory, is at the relative path. False for a path longer
+    // than MAX_GAME_PATH and for an empty or missing game directory.
+    bool holds(const std::string& relative_path) const;
+
+    // True when every configuration file of a game whose text is in language fits under it within
+    // MAX_GAME_PATH characters. Cook and Install check this before they write anything.
+    bool fits(const std::string& language) const;
+
+private:
+    std::string path_;
+};
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <optional>
 
-GameFileReader game_file_reader(const std::string& game_directory, std::optional<FileFailure>& failure)
+GameFileReader game_file_reader(const GameDirectory& game_directory, std::optional<FileFailure>& failure)
 {
     auto view = std::make_shared<GameFiles>(open_game_files(game_directory));
     auto loose_path = [game_directory](const std::string& relative_path) {
-        return game_path(game_directory, relative_path).value_or(std::string());
+        return game_directory.file_within_limit(relative_path).value_or(std::string());
     };
     GameFileReader reader;
     reader.read = [loose_path, view, &failure](const std::string& relative_path, std::string& bytes) {

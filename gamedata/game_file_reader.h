@@ -4,6 +4,7 @@
 // come from (a test or a fuzz target gives its own).
 #pragma once
 
+#include "gamedata/game_directory.h"
 #include "gamedata/transaction.h"
 
 #include <functional>
@@ -18,4 +19,4 @@ struct GameFileReader {
 // The files the game reads under game_directory: the loose file, else the newest archive that holds
 // it (gamedata/game_files.h), each found in any letter case as the game finds it. failure, which must
 // outlive the reader, receives the first archive that could not be read where it might hold a file.
-GameFileReader game_file_reader(const std::string& game_directory, std::optional<FileFailure>& failure);
+GameFileReader game_file_reader(const GameDirectory& game_directory, std::optional<FileFailure>& failure);

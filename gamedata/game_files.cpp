@@ -9,18 +9,18 @@
 
 #include <algorithm>
 
-GameFiles open_game_files(const std::string& game_directory)
+GameFiles open_game_files(const GameDirectory& game_directory)
 {
     GameFiles files;
     files.game_directory = game_directory;
-    if (game_directory.empty()) return files;  // "" + "\gamedata" would name the current drive's root
-    for (const std::string& name : files_in_directory(native_path(game_directory))) {
+    if (game_directory.path().empty()) return files;  // "" + "\gamedata" would name the current drive's root
+    for (const std::string& name : files_in_directory(native_path(game_directory.path()))) {
         const size_t dot = name.rfind('.');
         if (dot == std::string::npos || ascii_lowered(name.substr(dot, 3)) != ".db") continue;
         MountedArchive mounted;
         mounted.file_name = name;
         mounted.mount = "\\" + name.substr(0, dot);
-        mounted.path = game_file_path(game_directory, "\\" + name);
+        mounted.path = game_directory.file("\\" + name);
         files.archives.push_back(std::move(mounted));
     }
     return files;
@@ -78,8 +78,8 @@ std::optional<FileFailure> locate_game_file(GameFiles& files, const std::string&
                                             bool loose_counts)
 {
     source = {GameFileSource::missing, relative_path, nullptr, nullptr};
-    if (files.game_directory.empty()) return std::nullopt;
-    if (loose_counts && is_loose_file(game_file_path(files.game_directory, relative_path))) {
+    if (files.game_directory.path().empty()) return std::nullopt;
+    if (loose_counts && is_loose_file(files.game_directory.file(relative_path))) {
         source.kind = GameFileSource::loose;
         return std::nullopt;
     }
@@ -100,7 +100,7 @@ std::optional<FileFailure> read_located_file(const GameFiles& files, const GameF
             return read_failure(source.from->path, archive_file_error(error));
         return std::nullopt;
     }
-    const std::string path = game_file_path(files.game_directory, source.relative_path);
+    const std::string path = files.game_directory.file(source.relative_path);
     FileError error;
     if (!read_file(path, bytes, error)) return read_failure(path, error);
     return std::nullopt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "archive/game_archive.h"
+#include "gamedata/game_directory.h"
 #include "gamedata/transaction.h"
 
 #include <map>
@@ -21,7 +22,7 @@ struct MountedArchive {
 };
 
 struct GameFiles {
-    std::string game_directory;
+    GameDirectory game_directory;
     std::vector<MountedArchive> archives;  // in the order the game mounts them: byte order of the names
     bool indexed = false;
     // Lower-cased relative path ("\gamedata\config\misc\items.ltx") to the newest archive holding it
@@ -39,7 +40,7 @@ struct GameFileSource {
 
 // The view of a game directory: finds the archives (every file in the game folder whose extension
 // starts with ".db", in any case), reads nothing yet.
-GameFiles open_game_files(const std::string& game_directory);
+GameFiles open_game_files(const GameDirectory& game_directory);
 
 // The archive's fault as a file's, which file_fault_reason words: "it is not a game archive this
 // program can read", "it is damaged", or the system's reason.

@@ -51,7 +51,7 @@ std::optional<FileFailure> read_game_language(GameFiles& view, GameLanguage& lan
 {
     std::optional<std::string> bytes;
     if (std::optional<FileFailure> failure = read_game_file(view, LOCALIZATION_LTX, bytes)) return failure;
-    language = language_of(bytes, game_file_path(view.game_directory, LOCALIZATION_LTX));
+    language = language_of(bytes, view.game_directory.file(LOCALIZATION_LTX));
     return std::nullopt;
 }
 

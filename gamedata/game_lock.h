@@ -4,6 +4,7 @@
 // another program is never taken for an interrupted one.
 #pragma once
 
+#include "gamedata/game_directory.h"
 #include "platform/os.h"
 
 #include <string>
@@ -21,17 +22,17 @@ enum class LockWait {
 
 // Locks the game at game_directory, whose \gamedata folder must exist (the lock file is made there
 // when missing). FileFault::in_use when another program still held it after the wait.
-bool lock_game(const std::string& game_directory, LockWait wait, FileLock& lock, FileError& error);
+bool lock_game(const GameDirectory& game_directory, LockWait wait, FileLock& lock, FileError& error);
 
 // What a command says when another program held the lock for the whole wait; game_directory as the
 // command was given it.
-std::string game_busy_message(const std::string& game_directory);
+std::string game_busy_message(const GameDirectory& game_directory);
 
 // Whether another program holds the game's lock now (a lock file that is not there is held by none,
 // and is not made).
-bool game_is_busy(const std::string& game_directory);
+bool game_is_busy(const GameDirectory& game_directory);
 
 // Rolls back a commit that a killed process left, when there is one and no other program holds the
 // lock; otherwise does nothing, leaving it to the next command. For start-up and for the commands
 // that only look, which never wait.
-void recover_unless_busy(const std::string& game_directory);
+void recover_unless_busy(const GameDirectory& game_directory);

@@ -9,10 +9,10 @@
 namespace {
 
 // The text of a file of the game as it is now.
-std::optional<FileFailure> read_game_text(const std::string& game_directory, const std::string& relative_path,
+std::optional<FileFailure> read_game_text(const GameDirectory& game_directory, const std::string& relative_path,
                                           std::string& text)
 {
-    const std::string path = game_file_path(game_directory, relative_path);
+    const std::string path = game_directory.file(relative_path);
     FileError error;
     if (!read_file(path, text, error)) return read_failure(path, error);
     return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<std::string> entry_text(std::string_view table, const std::string&
 
 }  // namespace
 
-std::optional<FileFailure> read_item_in_game(const std::string& game_directory, const StoredRecord& stored,
+std::optional<FileFailure> read_item_in_game(const GameDirectory& game_directory, const StoredRecord& stored,
                                              ItemInGame& found)
 {
     const ItemRecord& record = stored.record;

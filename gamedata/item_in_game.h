@@ -2,6 +2,7 @@
 // now: what "Open Item from Game..." puts into the form and `item-from-game` into an item file.
 #pragma once
 
+#include "gamedata/game_directory.h"
 #include "gamedata/item_store.h"
 #include "model/food_item.h"
 
@@ -19,5 +20,5 @@ struct ItemInGame {
 // item's id (the block that went in when it is still there as written) and the text of its
 // description entry. A part that is gone is taken from what the record says went in. A file that
 // cannot be read is a failure.
-std::optional<FileFailure> read_item_in_game(const std::string& game_directory, const StoredRecord& stored,
+std::optional<FileFailure> read_item_in_game(const GameDirectory& game_directory, const StoredRecord& stored,
                                              ItemInGame& found);

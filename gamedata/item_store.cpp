@@ -7,25 +7,25 @@
 #include <algorithm>
 #include <map>
 
-static std::optional<std::string> read_game_file(const std::string& game_directory, const std::string& relative_path)
+static std::optional<std::string> read_game_file(const GameDirectory& game_directory, const std::string& relative_path)
 {
-    std::optional<std::string> path = game_path(game_directory, relative_path);
+    std::optional<std::string> path = game_directory.file_within_limit(relative_path);
     std::string bytes;
     if (!path || !read_file(*path, bytes)) return std::nullopt;
     return bytes;
 }
 
-void plan_record_deletions(FilePlan& plan, const std::string& game_directory)
+void plan_record_deletions(FilePlan& plan, const GameDirectory& game_directory)
 {
-    std::optional<std::string> records = game_path(game_directory, RECORDS_DIRECTORY);
+    std::optional<std::string> records = game_directory.file_within_limit(RECORDS_DIRECTORY);
     if (!records) return;
     for (const std::string& name : files_in_directory(*records)) {
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ltx") == 0)
-            plan_delete(plan, game_file_path(game_directory, RECORDS_DIRECTORY + std::string("\\") + name));
+            plan_delete(plan, game_directory.file(RECORDS_DIRECTORY + std::string("\\") + name));
     }
 }
 
-ItemRecord new_item_record(const std::string& game_directory, const FoodItem& item, const char* how)
+ItemRecord new_item_record(const GameDirectory& game_directory, const FoodItem& item, const char* how)
 {
     ItemRecord record;
     record.name = item.name;
@@ -60,12 +60,12 @@ static void record_attachment(ItemRecord& record, const AttachmentFile& file, co
 
 // The size and digest of each file that attachments replace (nothing: a new file), read now a piece
 // at a time; for a merged icon, of the units the store keeps.
-static std::optional<FileFailure> digest_replaced_files(const std::string& game_directory,
+static std::optional<FileFailure> digest_replaced_files(const GameDirectory& game_directory,
                                                         const std::vector<AttachmentFile>& attachments,
                                                         std::vector<std::optional<FileDigest>>& replaced)
 {
     for (const AttachmentFile& attachment : attachments) {
-        const std::string path = game_file_path(game_directory, attachment.relative_path);
+        const std::string path = game_directory.file(attachment.relative_path);
         std::optional<FileDigest>& previous = replaced.emplace_back();
         if (attachment.merged) {
             const std::string& kept = *attachment.merged->kept_units;
@@ -100,7 +100,7 @@ static ByteSource record_source(ItemRecord record, const std::vector<AttachmentF
 
 // The record path for a new item whose record and kept bytes are all free. Reset takes records away
 // but keeps the bytes attachments replaced, so a later item of the same id must not write over them.
-static std::string free_record_relative_path(const std::string& game_directory, const std::string& id,
+static std::string free_record_relative_path(const GameDirectory& game_directory, const std::string& id,
                                              size_t attachments)
 {
     const std::string first = record_relative_path(id);
@@ -110,7 +110,7 @@ static std::string free_record_relative_path(const std::string& game_directory, 
         bool taken = false;
         for (size_t i = 0; i <= attachments && !taken; ++i) {
             std::optional<std::string> path =
-                game_path(game_directory, i == 0 ? candidate : previous_bytes_relative_path(candidate, i));
+                game_directory.file_within_limit(i == 0 ? candidate : previous_bytes_relative_path(candidate, i));
             taken = path && path_exists(*path);
         }
         if (!taken) return candidate;
@@ -118,9 +118,9 @@ static std::string free_record_relative_path(const std::string& game_directory, 
 }
 
 // The change of plan that writes the file at relative_path, if any.
-static FileChange* planned_change(FilePlan& plan, const std::string& game_directory, const std::string& relative_path)
+static FileChange* planned_change(FilePlan& plan, const GameDirectory& game_directory, const std::string& relative_path)
 {
-    const std::string path = game_file_path(game_directory, relative_path);
+    const std::string path = game_directory.file(relative_path);
     for (FileChange& change : plan.changes)
         if (change.path == path) return &change;
     return nullptr;
@@ -136,7 +136,7 @@ static std::string nearest_existing_directory(std::string path)
     return path;
 }
 
-std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, ItemRecord record,
+std::optional<FileFailure> plan_item_store(FilePlan& plan, const GameDirectory& game_directory, ItemRecord record,
                                            const std::vector<AttachmentFile>& attachments,
                                            const std::vector<ConfigurationBefore>& changed_configuration,
                                            const std::string* record_in_place)
@@ -145,8 +145,8 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
     if (std::optional<FileFailure> failure = digest_replaced_files(game_directory, attachments, replaced)) return failure;
     std::optional<std::string> too_long;
     auto store_path = [&](const std::string& relative) {
-        std::optional<std::string> path = game_path(game_directory, relative);
-        if (!path && !too_long) too_long = game_file_path(game_directory, relative);
+        std::optional<std::string> path = game_directory.file_within_limit(relative);
+        if (!path && !too_long) too_long = game_directory.file(relative);
         return path.value_or(std::string());
     };
     FilePlan store;
@@ -202,12 +202,12 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
     return std::nullopt;
 }
 
-StoreBefore store_before_item(const std::string& game_directory, const std::vector<ConfigurationFile>& files)
+StoreBefore store_before_item(const GameDirectory& game_directory, const std::vector<ConfigurationFile>& files)
 {
     StoreBefore before;
     for (const ConfigurationFile& file : files) {
         if (!file.bytes) continue;
-        std::optional<std::string> original = game_path(game_directory, original_relative_path(file.relative_path));
+        std::optional<std::string> original = game_directory.file_within_limit(original_relative_path(file.relative_path));
         if (original && !path_exists(*original))
             before.unkept.push_back({file.relative_path, path_exists(file.path)});
     }
@@ -225,10 +225,10 @@ std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<Configur
     return changed;
 }
 
-std::vector<StoredRecord> read_item_records(const std::string& game_directory)
+std::vector<StoredRecord> read_item_records(const GameDirectory& game_directory)
 {
     std::vector<StoredRecord> records;
-    std::optional<std::string> directory = game_path(game_directory, RECORDS_DIRECTORY);
+    std::optional<std::string> directory = game_directory.file_within_limit(RECORDS_DIRECTORY);
     if (!directory) return records;
     for (const std::string& name : files_in_directory(*directory)) {
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ltx") != 0) continue;
@@ -242,19 +242,19 @@ std::vector<StoredRecord> read_item_records(const std::string& game_directory)
     return records;
 }
 
-std::optional<StoredRecord> stored_record_named(const std::string& game_directory, const std::string& name)
+std::optional<StoredRecord> stored_record_named(const GameDirectory& game_directory, const std::string& name)
 {
     for (StoredRecord& stored : read_item_records(game_directory))
         if (stored.record.name == name) return std::move(stored);
     return std::nullopt;
 }
 
-std::optional<FileFailure> read_removal_inputs(const std::string& game_directory, const StoredRecord& stored,
+std::optional<FileFailure> read_removal_inputs(const GameDirectory& game_directory, const StoredRecord& stored,
                                                FileContents& contents)
 {
     for (const std::string& relative_path : files_read_by_removal(stored.record, stored.relative_path)) {
         std::optional<std::string>& bytes = contents[relative_path];
-        const std::optional<std::string> path = game_path(game_directory, relative_path);
+        const std::optional<std::string> path = game_directory.file_within_limit(relative_path);
         if (!path || !path_exists(*path)) continue;
         FileError error;
         if (!read_file(*path, bytes.emplace(), error)) return read_failure(*path, error);

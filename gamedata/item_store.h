@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gamedata/configuration_files.h"
+#include "gamedata/game_directory.h"
 #include "gamedata/item_record.h"
 #include "gamedata/item_removal.h"
 #include "gamedata/transaction.h"
@@ -20,18 +21,18 @@ struct StoredRecord {
 
 // Every record of the game directory that can be read, in the order Remove Item lists them. A
 // record that cannot be read or parsed is left out (and left alone).
-std::vector<StoredRecord> read_item_records(const std::string& game_directory);
+std::vector<StoredRecord> read_item_records(const GameDirectory& game_directory);
 
 // The newest record of the item called name (as typed); nothing when no record names it.
-std::optional<StoredRecord> stored_record_named(const std::string& game_directory, const std::string& name);
+std::optional<StoredRecord> stored_record_named(const GameDirectory& game_directory, const std::string& name);
 
 // Adds to plan the deletion of every item record of the game directory.
-void plan_record_deletions(FilePlan& plan, const std::string& game_directory);
+void plan_record_deletions(FilePlan& plan, const GameDirectory& game_directory);
 
 // A new record for item, added now (local time) by how (HOW_COOKED or HOW_INSTALLED) into the game
 // at game_directory, after every record it holds, with the block that appending the item's section
 // adds to items.ltx. The other parts are added as they are planned.
-ItemRecord new_item_record(const std::string& game_directory, const FoodItem& item, const char* how);
+ItemRecord new_item_record(const GameDirectory& game_directory, const FoodItem& item, const char* how);
 
 // A file an item brings along (Install's attachments): where it goes, and the size and digest of
 // what goes there, which the commit's write of it gives (digesting_source): the bytes are gone over
@@ -71,7 +72,7 @@ struct ConfigurationBefore {
 // every change planned before it. With record_in_place (the record file of an item this one
 // replaces) the record is written over that file, whose kept bytes stay theirs. A path of the store
 // that would be too long fails the command, plan unchanged.
-std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& game_directory, ItemRecord record,
+std::optional<FileFailure> plan_item_store(FilePlan& plan, const GameDirectory& game_directory, ItemRecord record,
                                            const std::vector<AttachmentFile>& attachments,
                                            const std::vector<ConfigurationBefore>& changed_configuration,
                                            const std::string* record_in_place = nullptr);
@@ -82,7 +83,7 @@ std::optional<FileFailure> plan_item_store(FilePlan& plan, const std::string& ga
 struct StoreBefore {
     std::vector<std::pair<std::string, bool>> unkept;  // relative path, on disk
 };
-StoreBefore store_before_item(const std::string& game_directory, const std::vector<ConfigurationFile>& files);
+StoreBefore store_before_item(const GameDirectory& game_directory, const std::vector<ConfigurationFile>& files);
 
 // The files of before.unkept that the commit changes, for plan_item_store.
 std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<ConfigurationFile>& files,
@@ -90,5 +91,5 @@ std::vector<ConfigurationBefore> changed_unkept_files(const std::vector<Configur
 
 // The files a removal of stored looks at, as they are now (a missing one as nothing). A file that is
 // there but cannot be read is a failure: it is not known to have changed.
-std::optional<FileFailure> read_removal_inputs(const std::string& game_directory, const StoredRecord& stored,
+std::optional<FileFailure> read_removal_inputs(const GameDirectory& game_directory, const StoredRecord& stored,
                                                FileContents& contents);

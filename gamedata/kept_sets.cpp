@@ -16,24 +16,25 @@ static bool is_number(const std::string& text)
 }
 
 // The numbers of the set folders there are, smallest first.
-static std::vector<unsigned> set_numbers(const std::string& game_directory)
+static std::vector<unsigned> set_numbers(const GameDirectory& game_directory)
 {
     std::vector<unsigned> numbers;
-    if (std::optional<std::string> folder = game_path(game_directory, KEPT_SETS_DIRECTORY))
+    if (std::optional<std::string> folder = game_directory.file_within_limit(KEPT_SETS_DIRECTORY))
         for (const std::string& name : directories_in_directory(*folder))
             if (is_number(name)) numbers.push_back(static_cast<unsigned>(std::stoul(name)));
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
 
-std::optional<FileFailure> read_current_set(const std::string& game_directory, const std::vector<std::string>& relative_paths,
-                                            const char* what, KeptSet& set, std::vector<FileFailure>* unreadable)
+std::optional<FileFailure> read_current_set(const GameDirectory& game_directory,
+                                            const std::vector<std::string>& relative_paths, const char* what,
+                                            KeptSet& set, std::vector<FileFailure>* unreadable)
 {
     set = {};
     set.what = what;
     set.when = local_time_text();
     auto read = [&](const std::string& relative_path, std::optional<std::string>& bytes) -> std::optional<FileFailure> {
-        const std::string path = game_file_path(game_directory, relative_path);
+        const std::string path = game_directory.file(relative_path);
         if (!path_exists(path) || directory_exists(path)) return std::nullopt;  // a folder holds no file to lose
         FileError error;
         if (!read_file(path, bytes.emplace(), error)) return read_failure(path, error);
@@ -48,7 +49,7 @@ std::optional<FileFailure> read_current_set(const std::string& game_directory, c
         }
         set.files.push_back(std::move(file));
     }
-    if (std::optional<std::string> records = game_path(game_directory, RECORDS_DIRECTORY))
+    if (std::optional<std::string> records = game_directory.file_within_limit(RECORDS_DIRECTORY))
         for (const std::string& name : files_in_directory(*records)) {
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ltx") != 0) continue;
             std::optional<std::string> bytes;
@@ -70,7 +71,7 @@ static std::string set_text(const KeptSet& set)
     return text;
 }
 
-std::optional<FileFailure> plan_kept_set(FilePlan& plan, const std::string& game_directory, const KeptSet& set)
+std::optional<FileFailure> plan_kept_set(FilePlan& plan, const GameDirectory& game_directory, const KeptSet& set)
 {
     const std::vector<unsigned> numbers = set_numbers(game_directory);
     const std::string folder = std::string(KEPT_SETS_DIRECTORY) + "\\" + std::to_string(numbers.empty() ? 1 : numbers.back() + 1);
@@ -80,8 +81,8 @@ std::optional<FileFailure> plan_kept_set(FilePlan& plan, const std::string& game
     for (size_t i = 0; i < set.records.size(); ++i)
         writes.push_back({folder + "\\record_" + std::to_string(i + 1), set.records[i].bytes});
     for (const auto& [relative_path, bytes] : writes) {
-        std::optional<std::string> path = game_path(game_directory, relative_path);
-        if (!path) return FileFailure{game_file_path(game_directory, relative_path), {FileFault::path_too_long, 0}};
+        std::optional<std::string> path = game_directory.file_within_limit(relative_path);
+        if (!path) return FileFailure{game_directory.file(relative_path), {FileFault::path_too_long, 0}};
         plan_parent_directories(plan, game_directory, relative_path);
         plan_write(plan, *path, bytes);
     }
@@ -106,10 +107,10 @@ static std::optional<std::vector<std::pair<std::string, std::map<std::string, st
 }
 
 // The set in folder, read whole; nothing when any part of it is missing or malformed.
-static std::optional<KeptSet> read_kept_set(const std::string& game_directory, const std::string& folder)
+static std::optional<KeptSet> read_kept_set(const GameDirectory& game_directory, const std::string& folder)
 {
     auto read = [&](const std::string& name) -> std::optional<std::string> {
-        std::optional<std::string> path = game_path(game_directory, folder + "\\" + name);
+        std::optional<std::string> path = game_directory.file_within_limit(folder + "\\" + name);
         std::string bytes;
         if (!path || !read_file(*path, bytes)) return std::nullopt;
         return bytes;
@@ -140,7 +141,7 @@ static std::optional<KeptSet> read_kept_set(const std::string& game_directory, c
     return set;
 }
 
-std::optional<KeptSet> newest_kept_set(const std::string& game_directory)
+std::optional<KeptSet> newest_kept_set(const GameDirectory& game_directory)
 {
     const std::vector<unsigned> numbers = set_numbers(game_directory);
     for (auto number = numbers.rbegin(); number != numbers.rend(); ++number)
@@ -149,9 +150,9 @@ std::optional<KeptSet> newest_kept_set(const std::string& game_directory)
     return std::nullopt;
 }
 
-void plan_kept_set_deletion(FilePlan& plan, const std::string& game_directory, const KeptSet& set)
+void plan_kept_set_deletion(FilePlan& plan, const GameDirectory& game_directory, const KeptSet& set)
 {
-    if (std::optional<std::string> folder = game_path(game_directory, set.relative_path))
+    if (std::optional<std::string> folder = game_directory.file_within_limit(set.relative_path))
         for (const std::string& name : files_in_directory(*folder))
-            plan_delete(plan, game_file_path(game_directory, set.relative_path + "\\" + name));
+            plan_delete(plan, game_directory.file(set.relative_path + "\\" + name));
 }

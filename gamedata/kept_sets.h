@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gamedata/file_failure.h"
+#include "gamedata/game_directory.h"
 #include "gamedata/transaction.h"
 
 #include <optional>
@@ -40,15 +41,15 @@ struct KeptSet {
 // every item record. A folder in a file's place counts as missing. A file that is there but cannot be
 // read fails, as it would be lost; with unreadable, such a file of relative_paths is left out of the
 // set and named there instead (the command then leaves it alone).
-std::optional<FileFailure> read_current_set(const std::string& game_directory, const std::vector<std::string>& relative_paths,
-                                            const char* what, KeptSet& set,
-                                            std::vector<FileFailure>* unreadable = nullptr);
+std::optional<FileFailure> read_current_set(const GameDirectory& game_directory,
+                                            const std::vector<std::string>& relative_paths, const char* what,
+                                            KeptSet& set, std::vector<FileFailure>* unreadable = nullptr);
 
 // Adds to plan the writing of set as the newest set of the game's store. A path too long fails.
-std::optional<FileFailure> plan_kept_set(FilePlan& plan, const std::string& game_directory, const KeptSet& set);
+std::optional<FileFailure> plan_kept_set(FilePlan& plan, const GameDirectory& game_directory, const KeptSet& set);
 
 // The newest set the store keeps that can be read whole; nothing when there is none.
-std::optional<KeptSet> newest_kept_set(const std::string& game_directory);
+std::optional<KeptSet> newest_kept_set(const GameDirectory& game_directory);
 
 // Adds to plan the deletion of a kept set's files and its folder's contents.
-void plan_kept_set_deletion(FilePlan& plan, const std::string& game_directory, const KeptSet& set);
+void plan_kept_set_deletion(FilePlan& plan, const GameDirectory& game_directory, const KeptSet& set);

@@ -26,9 +26,9 @@ bool read_stock_copy(const StockFile& file, std::string& bytes)
     return file.has_stock_copy && read_embedded_file(file.id, bytes);
 }
 
-std::optional<std::string> kept_original(const std::string& game_directory, const std::string& relative_path)
+std::optional<std::string> kept_original(const GameDirectory& game_directory, const std::string& relative_path)
 {
-    std::optional<std::string> path = game_path(game_directory, original_relative_path(relative_path));
+    std::optional<std::string> path = game_directory.file_within_limit(original_relative_path(relative_path));
     std::string bytes;
     if (!path || !read_file(*path, bytes)) return std::nullopt;
     return bytes;
@@ -38,8 +38,8 @@ std::optional<std::string> stand_in_blocked_path(GameFiles& view, const std::str
                                                 std::optional<FileFailure>& failure)
 {
     failure.reset();
-    const std::string& game_directory = view.game_directory;
-    if (!stand_in_refused(embeds_stand_in_stock_files(), game_file_exists(game_directory, FSGAME_LTX)))
+    const GameDirectory& game_directory = view.game_directory;
+    if (!stand_in_refused(embeds_stand_in_stock_files(), game_directory.holds(FSGAME_LTX)))
         return std::nullopt;
     for (const StockFile& file : stock_files(language)) {
         if (!file.has_stock_copy) continue;
@@ -47,7 +47,7 @@ std::optional<std::string> stand_in_blocked_path(GameFiles& view, const std::str
         GameFileSource source;
         failure = locate_game_file(view, file.relative_path, source, !all_files);
         if (failure) return std::nullopt;
-        if (source.kind == GameFileSource::missing) return game_file_path(game_directory, file.relative_path);
+        if (source.kind == GameFileSource::missing) return game_directory.file(file.relative_path);
     }
     return std::nullopt;
 }

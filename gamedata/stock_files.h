@@ -34,4 +34,4 @@ std::optional<std::string> stand_in_blocked_path(GameFiles& view, const std::str
                                                 std::optional<FileFailure>& failure);
 
 // The game's own copy of a configuration file, when the store keeps one (Reset writes it back).
-std::optional<std::string> kept_original(const std::string& game_directory, const std::string& relative_path);
+std::optional<std::string> kept_original(const GameDirectory& game_directory, const std::string& relative_path);

@@ -202,10 +202,10 @@ bool write_journal(const std::string& path, const Journal& journal, FileError& e
     return false;
 }
 
-std::optional<std::string> journal_path(const std::string& game_directory)
+std::optional<std::string> journal_path(const GameDirectory& game_directory)
 {
-    if (game_directory.empty()) return std::nullopt;
-    return game_path(game_directory, JOURNAL_FILE);
+    if (game_directory.path().empty()) return std::nullopt;
+    return game_directory.file_within_limit(JOURNAL_FILE);
 }
 
 // Undoes a commit that stopped before its end; the failure that stopped it is what is reported.
@@ -384,11 +384,11 @@ void plan_delete(FilePlan& plan, const std::string& path)
     plan.changes.push_back(std::move(change));
 }
 
-void plan_parent_directories(FilePlan& plan, const std::string& game_directory, const std::string& relative_path)
+void plan_parent_directories(FilePlan& plan, const GameDirectory& game_directory, const std::string& relative_path)
 {
     for (size_t separator = relative_path.find_first_of("\\/", 1); separator != std::string::npos;
          separator = relative_path.find_first_of("\\/", separator + 1)) {
-        std::string directory = game_file_path(game_directory, relative_path.substr(0, separator));
+        std::string directory = game_directory.file(relative_path.substr(0, separator));
         if (std::find(plan.directories.begin(), plan.directories.end(), directory) == plan.directories.end())
             plan.directories.push_back(directory);
     }
@@ -416,10 +416,10 @@ static void assert_plan_holds(const FilePlan& plan, const std::string& journal)
 #endif
 }
 
-std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan)
+std::optional<FileFailure> commit_plan(const GameDirectory& game_directory, const FilePlan& plan)
 {
     std::optional<std::string> journal = journal_path(game_directory);
-    if (!journal) return FileFailure{game_directory + JOURNAL_FILE, {FileFault::path_too_long, 0}};
+    if (!journal) return FileFailure{game_directory.path() + JOURNAL_FILE, {FileFault::path_too_long, 0}};
     assert_plan_holds(plan, *journal);
     if (std::optional<FileFailure> unfinished = recover_interrupted_commit(game_directory)) return unfinished;
 
@@ -438,7 +438,7 @@ std::optional<FileFailure> commit_plan(const std::string& game_directory, const 
     return std::nullopt;
 }
 
-std::optional<FileFailure> recover_interrupted_commit(const std::string& game_directory)
+std::optional<FileFailure> recover_interrupted_commit(const GameDirectory& game_directory)
 {
     std::optional<std::string> journal = journal_path(game_directory);
     if (!journal) return std::nullopt;

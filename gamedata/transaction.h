@@ -18,6 +18,7 @@
 #pragma once
 
 #include "gamedata/file_failure.h"
+#include "gamedata/game_directory.h"
 #include "platform/os.h"
 
 #include <optional>
@@ -58,14 +59,14 @@ void plan_write_pieces(FilePlan& plan, const std::string& path, ByteSource sourc
 void plan_delete(FilePlan& plan, const std::string& path);
 // Adds every directory that leads to relative_path under game_directory ("\gamedata",
 // "\gamedata\meshes", ...), parents first, each once.
-void plan_parent_directories(FilePlan& plan, const std::string& game_directory, const std::string& relative_path);
+void plan_parent_directories(FilePlan& plan, const GameDirectory& game_directory, const std::string& relative_path);
 
 // The new content of a change as a source of pieces (none for a deletion).
 ByteSource change_content(const FileChange& change);
 
 // Carries the plan out as one. Nothing when every change is made; otherwise the first file that
 // could not be written, with every file and directory as before.
-std::optional<FileFailure> commit_plan(const std::string& game_directory, const FilePlan& plan);
+std::optional<FileFailure> commit_plan(const GameDirectory& game_directory, const FilePlan& plan);
 
 // For test builds only (the programs never set it): hook is called after each rename of every commit
 // with the count so far, and with 0 right before the journal's own rename, so that a test can end
@@ -75,4 +76,4 @@ void set_commit_rename_hook(void (*hook)(int renames));
 // Rolls back a commit that a killed process left unfinished (or finishes one that had already
 // committed). Nothing when there was none or it is undone; otherwise the file that could not be put
 // back, and the journal stays for the next try.
-std::optional<FileFailure> recover_interrupted_commit(const std::string& game_directory);
+std::optional<FileFailure> recover_interrupted_commit(const GameDirectory& game_directory);

@@ -13,7 +13,7 @@ bool read_installer_package(MappedFile& package)
     return false;
 }
 
-void install_item(HWND window, const std::string& game_directory, const MappedFile& package)
+void install_item(HWND window, const GameDirectory& game_directory, const MappedFile& package)
 {
     run_command(window, window,
                 [&] { return install_package_into_game(game_directory, stored_package(package.bytes())); });

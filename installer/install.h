@@ -1,6 +1,7 @@
 // The Install command: puts the package's item into a game directory.
 #pragma once
 
+#include "gamedata/game_directory.h"
 #include "platform/os.h"
 
 #include <windows.h>
@@ -14,4 +15,4 @@ bool read_installer_package(MappedFile& package);
 
 // Runs the install command into game_directory with the window disabled; every message is owned by
 // the window.
-void install_item(HWND window, const std::string& game_directory, const MappedFile& package);
+void install_item(HWND window, const GameDirectory& game_directory, const MappedFile& package);

@@ -62,7 +62,7 @@ void close_installer(HWND window)
 
 static void on_install(HWND window)
 {
-    const std::string game_directory = dialog_item_text(window, IDC_GAME_DIRECTORY, MAX_GAME_PATH);
+    const GameDirectory game_directory = dialog_item_text(window, IDC_GAME_DIRECTORY, MAX_GAME_PATH);
 
     MappedFile package;
     if (!read_installer_package(package)) return;

@@ -35,7 +35,7 @@ static void plan_merged_sheet(FilePlan& plan, const std::string& path, const std
     planned.push_back(std::move(sheet));
 }
 
-std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
+std::optional<FileFailure> plan_attachments(FilePlan& plan, const GameDirectory& game_directory, const FoodItem& item,
                                             const FoundAttachments& found, std::vector<AttachmentFile>& planned,
                                             const IconSheetMerge* icon_merge)
 {
@@ -53,8 +53,8 @@ std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& g
         // The game's own separator, however the model path was typed: the record names the file so,
         // and the store finds the change it keeps the replaced bytes of by that path.
         std::replace(relative_path.begin(), relative_path.end(), '/', '\\');
-        std::optional<std::string> path = game_path(game_directory, relative_path);
-        if (!path) return FileFailure{game_directory + relative_path, {FileFault::path_too_long, 0}};
+        std::optional<std::string> path = game_directory.file_within_limit(relative_path);
+        if (!path) return FileFailure{game_directory.path() + relative_path, {FileFault::path_too_long, 0}};
         plan_parent_directories(plan, game_directory, relative_path);
         if (icon_merge && relative_path == ICON_SHEET_DDS) {
             plan_merged_sheet(plan, *path, relative_path, *icon_merge, planned);

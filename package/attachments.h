@@ -2,6 +2,7 @@
 // planned into the same commit.
 #pragma once
 
+#include "gamedata/game_directory.h"
 #include "gamedata/item_store.h"
 #include "gamedata/transaction.h"
 #include "model/food_item.h"
@@ -31,6 +32,6 @@ bool package_attachments_are_safe(const FoundAttachments& found, const FoodItem&
 // written; a hidden or system target is refused by the commit. A failure when a target's path is
 // longer than MAX_GAME_PATH. With icon_merge (decide_icon_sheet's, alive until the commit ends) the
 // sheet written is the player's with the item's cells, and the store keeps the units it changed.
-std::optional<FileFailure> plan_attachments(FilePlan& plan, const std::string& game_directory, const FoodItem& item,
+std::optional<FileFailure> plan_attachments(FilePlan& plan, const GameDirectory& game_directory, const FoodItem& item,
                                             const FoundAttachments& found, std::vector<AttachmentFile>& planned,
                                             const IconSheetMerge* icon_merge = nullptr);

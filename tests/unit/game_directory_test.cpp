@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-TEST(game_directory_test, game_path_joins_without_adding_separators)
+TEST(game_directory_test, a_game_file_is_joined_without_adding_separators)
 {
-    std::optional<std::string> path = game_path("C:\\Games\\STALKER\\", "\\gamedata");
+    std::optional<std::string> path = GameDirectory("C:\\Games\\STALKER\\").file_within_limit("\\gamedata");
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, native_path("C:\\Games\\STALKER\\\\gamedata"));
 }
@@ -15,16 +15,16 @@ TEST(game_directory_test, game_path_joins_without_adding_separators)
 TEST(game_directory_test, paths_longer_than_259_characters_are_refused_not_cut)
 {
     const size_t items_length = std::strlen(ITEMS_LTX);
-    EXPECT_TRUE(game_path(std::string(259 - items_length, 'd'), ITEMS_LTX));
-    EXPECT_FALSE(game_path(std::string(260 - items_length, 'd'), ITEMS_LTX));
+    EXPECT_TRUE(GameDirectory(std::string(259 - items_length, 'd')).file_within_limit(ITEMS_LTX));
+    EXPECT_FALSE(GameDirectory(std::string(260 - items_length, 'd')).file_within_limit(ITEMS_LTX));
 
     // The string table is the longest path, and longer in a language of a longer name.
     for (const std::string language : {"eng", "abcdefghijklmnop"}) {
         const size_t longest = string_table_path(language).size();
-        EXPECT_TRUE(game_directory_fits(std::string(259 - longest, 'd'), language));
-        EXPECT_FALSE(game_directory_fits(std::string(260 - longest, 'd'), language));
+        EXPECT_TRUE(GameDirectory(std::string(259 - longest, 'd')).fits(language));
+        EXPECT_FALSE(GameDirectory(std::string(260 - longest, 'd')).fits(language));
     }
-    EXPECT_FALSE(game_directory_fits(std::string(259, 'd'), "eng"));  // fits alone, not with its files
+    EXPECT_FALSE(GameDirectory(std::string(259, 'd')).fits("eng"));  // fits alone, not with its files
 }
 
 TEST(game_directory_test, registry_value_counts_only_when_something_exists_there)

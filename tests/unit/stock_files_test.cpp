@@ -49,9 +49,9 @@ TEST(stock_files_test, cook_keeps_whatever_already_exists)
     EXPECT_EQ(dir.listing(DOLG), "");  // still an empty directory
     EXPECT_EQ(dir.read(STOCK_GAME_FILES[0].relative_path), "foreign");
     EXPECT_EQ(dir.read(STOCK_GAME_FILES[1].relative_path), stock_source(STOCK_GAME_FILES[1].source));
-    EXPECT_TRUE(game_file_exists(dir.path(), DOLG));  // a directory counts as there
-    EXPECT_TRUE(game_file_exists(dir.path(), "\\gamedata\\config\\text\\eng"));
-    EXPECT_FALSE(game_file_exists(dir.path(), "\\gamedata\\meshes"));
+    EXPECT_TRUE(GameDirectory(dir.path()).holds(DOLG));  // a directory counts as there
+    EXPECT_TRUE(GameDirectory(dir.path()).holds("\\gamedata\\config\\text\\eng"));
+    EXPECT_FALSE(GameDirectory(dir.path()).holds("\\gamedata\\meshes"));
 }
 
 TEST(stock_files_test, reset_restores_all_six_over_read_only_and_changed_files)
@@ -95,7 +95,7 @@ TEST(stock_files_test, nothing_is_written_outside_an_existing_game_directory)
     for (const CommandOutcome& outcome : {reset_stock_files(missing), delete_stock_files(missing), reset_stock_files("")})
         EXPECT_EQ(outcome.message, INSTALL_DIRECTORY_MISSING);  // said, not passed over in silence
     EXPECT_EQ(dir.listing(""), "");
-    EXPECT_FALSE(game_file_exists("", "\\gamedata"));
+    EXPECT_FALSE(GameDirectory("").holds("\\gamedata"));
 }
 
 TEST(stock_files_test, default_build_knows_it_carries_stand_ins_and_refuses_them_in_a_real_game)
