@@ -483,7 +483,7 @@ TEST_F(editor_ui_test, reset_game_items_asks_first)
     EXPECT_EQ(answer_message_box(editor, "Warning", IDOK),
               "This will reset all Game Item Files back to their original state.");
     // Each file is its own commit, the string table the last.
-    EXPECT_TRUE(wait_until([&] { return game.read(STRING_TABLE) == stock_file(STOCK_NAMES[5]); }));
+    EXPECT_TRUE(wait_until([&] { return game.read_when_there(STRING_TABLE) == stock_file(STOCK_NAMES[5]); }));
     for (size_t i = 0; i < std::size(STOCK_NAMES); ++i)
         EXPECT_EQ(game.read(STOCK_PATHS[i]), stock_file(STOCK_NAMES[i])) << STOCK_NAMES[i];
 }
@@ -516,7 +516,7 @@ TEST_F(editor_ui_test, put_back_asks_naming_the_reset_and_brings_the_files_back)
 
     choose_menu_item(main_window, IDM_RESET_GAME_ITEMS);
     answer_message_box(editor, "Warning", IDOK);
-    ASSERT_TRUE(wait_until([&] { return game.read(ITEMS) == stock_file("items.ltx"); }));
+    ASSERT_TRUE(wait_until([&] { return game.read_when_there(ITEMS) == stock_file("items.ltx"); }));
 
     choose_menu_item(main_window, IDM_PUT_BACK);
     const std::string question = answer_message_box(editor, "Put Back", IDNO);

@@ -79,8 +79,15 @@ void TempDirectory::write(const std::string& relative_path, const std::string& b
 
 std::string TempDirectory::read(const std::string& relative_path) const
 {
+    std::optional<std::string> bytes = read_when_there(relative_path);
+    EXPECT_TRUE(bytes) << "cannot read " << file(relative_path);
+    return bytes.value_or(std::string());
+}
+
+std::optional<std::string> TempDirectory::read_when_there(const std::string& relative_path) const
+{
     std::ifstream in(file(relative_path), std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << file(relative_path);
+    if (!in.good()) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     void write(const std::string& relative_path, const std::string& bytes) const;
     // The file's bytes; fails the test when it cannot be read.
     std::string read(const std::string& relative_path) const;
+    // The same, or nothing while it cannot be read: for polling a file that a program's commit
+    // replaces, which sets the old file aside for a moment before it renames the new one in.
+    std::optional<std::string> read_when_there(const std::string& relative_path) const;
     bool exists(const std::string& relative_path) const;
     void make_directory(const std::string& relative_path) const;
     void set_read_only(const std::string& relative_path, bool read_only) const;
