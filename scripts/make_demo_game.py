@@ -39,9 +39,51 @@ def main(game):
     for model in set(re.findall(r"^visual = (.+?)\r?$", items, re.M)) | {"weapons\\bred\\bred.ogf"}:
         write(game, "gamedata\\meshes\\" + model, b"demo model")
     write(game, "gamedata\\meshes\\weapons\\bred\\bred_hud.ogf", b"demo hud model")
-    # A DDS header of 2048 x 1024 pixels: every stand-in item's icon cells lie on it.
-    header = struct.pack("<4s7I", b"DDS ", 124, 0x1007, 1024, 2048, 0, 0, 0) + bytes(128 - 32)
-    write(game, "gamedata\\textures\\ui\\ui_icon_equipment.dds", header)
+    write(game, "gamedata\\textures\\ui\\ui_icon_equipment.dds", icon_sheet(items))
+
+
+CELL = 50  # pixels of an icon cell
+
+
+def icon_sheet(items):
+    """An uncompressed 32-bit DDS of 2048 x 1024 pixels (every stand-in item's icon cells lie on it):
+    a loaf in the bread's cells, a plain tile in every other item's, so that the editor's icon
+    picture and Pick Icon show something."""
+    width, height = 2048, 1024
+    header = struct.pack("<4s5I", b"DDS ", 124, 0x100F, height, width, width * 4)  # caps, size, pitch, format
+    header += bytes(76 - len(header))
+    header += struct.pack("<8I", 32, 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)  # BGRA
+    header += struct.pack("<I", 0x1000) + bytes(128 - 112)
+    pixels = bytearray(width * height * 4)
+    for section, body in re.findall(r"^\[([^\]]+)\][^\n]*\n(.*?)(?=^\[|\Z)", items, re.M | re.S):
+        grid = dict(re.findall(r"^inv_grid_(x|y|width|height) = (\d+)", body, re.M))
+        if "x" not in grid or "y" not in grid:
+            continue
+        left, top = int(grid["x"]) * CELL, int(grid["y"]) * CELL
+        w, h = int(grid.get("width", 1)) * CELL, int(grid.get("height", 1)) * CELL
+        draw = loaf if section.startswith("bread") else tile
+        for y in range(h):
+            for x in range(w):
+                colour = draw(x, y, w, h)
+                if colour:
+                    at = ((top + y) * width + left + x) * 4
+                    pixels[at:at + 4] = bytes(colour)
+    return header + bytes(pixels)
+
+
+def loaf(x, y, w, h):
+    across, down = (x - w / 2) / (w * 0.42), (y - h * 0.55) / (h * 0.26)
+    if across * across + down * down > 1:
+        return None
+    light = int(40 * (1 - down))
+    return (40 + light // 3, 95 + light, 150 + light, 255)  # blue, green, red, alpha
+
+
+def tile(x, y, w, h):
+    if min(x, y, w - 1 - x, h - 1 - y) < 4:
+        return None
+    edge = min(x, y, w - 1 - x, h - 1 - y) < 7
+    return (90, 90, 90, 255) if edge else (150, 140, 120, 255)
 
 
 if __name__ == "__main__":
